@@ -1,0 +1,44 @@
+#include "framework/LineList.h"
+
+#include "framework/SafeFile.h"
+
+namespace framework {
+
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n')
+            continue;
+        lines.emplace_back(text.substr(start, i - start));
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text.substr(start));
+    return lines;
+}
+
+std::string joinLinesCrLf(const std::vector<std::string>& lines) {
+    std::size_t size = 0;
+    for (const auto& line : lines)
+        size += line.size() + 2;
+    std::string text;
+    text.reserve(size);
+    for (const auto& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<std::string> loadLines(const std::string& path) {
+    return splitLines(readWholeFile(path));
+}
+
+void saveLines(const std::string& path, const std::vector<std::string>& lines) {
+    replaceFileSafely(path, joinLinesCrLf(lines));
+}
+
+} // namespace framework
