@@ -1,0 +1,66 @@
+#pragma once
+
+#include "serial/ComTypes.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace serial {
+
+// What the device produced since the last look: received bytes (error marks already taken
+// out, a character with a parity error already replaced when the settings say so), the line
+// errors met, the line events seen, and whether the device went away.
+struct DeviceInput {
+    std::string data;
+    TComErrors errors;
+    // Line events besides received data: evBreak, evRing, evCTS, evDSR, evRLSD, evTxEmpty.
+    TComEvents events;
+    // Non-zero once the device is gone (the far side hung up, the adapter was pulled): the
+    // system error number to report.
+    int goneError = 0;
+};
+
+// The device under a port. Every call returns 0 on success or the system error number. The
+// port calls open/close and the apply calls from one thread at a time; takeInput only from
+// one thread at a time (the port serialises it); writes, purges and queries from any thread.
+class PortBackend {
+public:
+    virtual ~PortBackend() = default;
+
+    virtual int open(const std::string& path) = 0;
+    // Restores what open changed and releases the device, discarding unsent output; never
+    // waits for output to drain.
+    virtual void close() = 0;
+
+    virtual int applyQueueSizes(const BufferSettings& buffer) = 0;
+    // The whole line format, flow control and error handling of the settings.
+    virtual int applyLineSettings(const PortSettings& settings) = 0;
+    virtual int applyTimeouts(const TimeoutSettings& timeouts) = 0;
+
+    // A descriptor that polls readable (or reports a hang-up or an error) when takeInput has
+    // something to give; -1 while closed.
+    virtual int waitHandle() const = 0;
+    // Takes what the device holds, without waiting.
+    virtual int takeInput(DeviceInput& input) = 0;
+
+    // Writes what the device accepts now, without waiting; written receives the count.
+    virtual int writeSome(const char* data, std::size_t count, std::size_t& written) = 0;
+    // Waits until the device accepts output or timeoutMs passes (-1: no limit); ready tells.
+    virtual int waitWritable(int timeoutMs, bool& ready) = 0;
+    // Bytes written but not yet sent on the line.
+    virtual int outputQueued(int& count) = 0;
+
+    virtual int purge(bool input, bool output) = 0;
+    // A device without modem lines reports every line off.
+    virtual int modemSignals(TComSignals& signals) = 0;
+};
+
+// The backend of the Linux serial devices (and pseudo-terminals).
+std::unique_ptr<PortBackend> makePosixBackend();
+
+// The device path of a port name: "COMn" is /dev/ttyS(n-1), a name beginning with "/" is a
+// path, any other name is taken under /dev/.
+std::string devicePathOf(const std::string& portName);
+
+} // namespace serial
