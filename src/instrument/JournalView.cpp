@@ -4,6 +4,12 @@
 
 namespace instrument {
 
+void JournalView::setLines(const std::vector<std::string>& lines) {
+    clear();
+    for (const auto& line : lines)
+        appendLine(line);
+}
+
 void MemoryJournalView::replaceLastLine(const std::string& text) {
     if (lines.empty())
         lines.push_back(text);

@@ -18,6 +18,8 @@ public:
     virtual void replaceLastLine(const std::string& text) = 0;
     virtual void appendLine(const std::string& text) = 0;
     virtual void clear() = 0;
+    // Replaces the whole content by these lines.
+    virtual void setLines(const std::vector<std::string>& lines);
     // Replaces the content by the file's lines (CR LF, CR or LF end a line); FileError.
     virtual void loadFromFile(const std::string& path) = 0;
     // Creates or safely replaces the file with the lines, each followed by CR LF; FileError.
@@ -32,6 +34,7 @@ public:
     void replaceLastLine(const std::string& text) override;
     void appendLine(const std::string& text) override { lines.push_back(text); }
     void clear() override { lines.clear(); }
+    void setLines(const std::vector<std::string>& newLines) override { lines = newLines; }
     void loadFromFile(const std::string& path) override;
     void saveToFile(const std::string& path) const override;
 

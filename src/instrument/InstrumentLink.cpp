@@ -1,0 +1,80 @@
+#include "instrument/InstrumentLink.h"
+
+#include "instrument/LinkBytes.h"
+
+namespace instrument {
+
+InstrumentLink::InstrumentLink(WorkingFields& fields, serial::PortChannel& terminal,
+                               framework::TimerFactory& timers, framework::Sleeper& sleeper)
+    : fields_(fields), terminal_(terminal), sleeper_(sleeper), timer1_(timers.createTimer()) {
+    timer1_->setInterval(kPollIntervalMs);
+    timer1_->setEnabled(false);
+    timer1_->setOnTick([this] { Timer1Timer(); });
+}
+
+bool InstrumentLink::isFrameCharacter(char byte) {
+    static constexpr std::string_view kFrameCharacters = "0123456789.: \x03\x02";
+    return kFrameCharacters.find(byte) != std::string_view::npos;
+}
+
+void InstrumentLink::Timer1Timer() {
+    terminal_.WriteText(std::string(1, ENQ));
+}
+
+void InstrumentLink::TerminalRxChar(int count) {
+    std::string chunk;
+    terminal_.ReadText(chunk, count);
+    // One reply per kind and chunk, the one to ENQ first.
+    if (chunk.find(ENQ) != std::string::npos) {
+        sleeper_.sleep(kEnqReplyDelayMs);
+        acknowledge();
+    }
+    if (chunk.find(STX) != std::string::npos)
+        acknowledge();
+    collect(chunk);
+}
+
+void InstrumentLink::collect(std::string_view chunk) {
+    for (const char byte : chunk) {
+        if (!isFrameCharacter(byte))
+            continue;
+        if (fields_.TermBuffer.size() >= kTermBufferCap)
+            fields_.TermBuffer.clear();
+        fields_.TermBuffer += byte;
+    }
+}
+
+void InstrumentLink::TerminalError() {
+    resumePolling();
+}
+
+void InstrumentLink::LinkStart() {
+    fields_.TermBuffer.clear();
+    fields_.LastSerial = 0;
+    timer1_->setEnabled(true);
+}
+
+void InstrumentLink::LinkStop() {
+    stopPolling();
+}
+
+void InstrumentLink::stopPolling() {
+    timer1_->setEnabled(false);
+}
+
+void InstrumentLink::acknowledge() {
+    terminal_.WriteText(std::string(1, ACK));
+}
+
+void InstrumentLink::resumePolling() {
+    fields_.TermBuffer.clear();
+    try {
+        terminal_.PurgeBuffers(true, true);
+    } catch (...) {
+        timer1_->setEnabled(true);
+        throw;
+    }
+    timer1_->setEnabled(true);
+}
+
+} // namespace instrument

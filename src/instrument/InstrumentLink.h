@@ -1,0 +1,57 @@
+#pragma once
+
+#include "framework/Clock.h"
+#include "framework/Timer.h"
+#include "instrument/WorkingFields.h"
+#include "serial/PortChannel.h"
+
+#include <memory>
+#include <string_view>
+
+namespace instrument {
+
+// The polled dialogue with the grading instrument's terminal: ENQ every 2000 ms, ACK to the
+// terminal's ENQ and STX, frame characters collected in TermBuffer. Every handler runs on the
+// main thread; port failures escape to the caller's guard.
+class InstrumentLink {
+public:
+    static constexpr int kPollIntervalMs = 2000;
+    static constexpr int kEnqReplyDelayMs = 50;
+    // Noise on the line never grows TermBuffer past this: a frame is about fifty characters,
+    // so a buffer this long without an ETX holds nothing worth keeping and starts afresh.
+    static constexpr std::size_t kTermBufferCap = 4096;
+
+    InstrumentLink(WorkingFields& fields, serial::PortChannel& terminal,
+                   framework::TimerFactory& timers, framework::Sleeper& sleeper);
+
+    // Port handlers.
+    void TerminalRxChar(int count);
+    void TerminalError();
+    // Timer1's tick: one poll.
+    void Timer1Timer();
+    // After the terminal port opened, before it closes.
+    void LinkStart();
+    void LinkStop();
+
+    // For record intake: the frame is being handled, its ACK, and the return to polling.
+    void stopPolling();
+    void acknowledge();
+    // Clears TermBuffer, purges the port and enables Timer1; polling resumes even when the
+    // purge fails (its error is raised afterwards).
+    void resumePolling();
+
+    bool polling() const { return timer1_->enabled(); }
+
+    // The frame character set: digits, point, colon, blank, ETX and STX.
+    static bool isFrameCharacter(char byte);
+
+private:
+    void collect(std::string_view chunk);
+
+    WorkingFields& fields_;
+    serial::PortChannel& terminal_;
+    framework::Sleeper& sleeper_;
+    std::unique_ptr<framework::Timer> timer1_;
+};
+
+} // namespace instrument
