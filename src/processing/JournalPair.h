@@ -1,0 +1,56 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace processing {
+
+// The weight bands of a carcass, tested each on its own; a negative weight falls in none.
+enum class WeightBand { None, Zero, Light, Normal, Heavy };
+
+// 0: Zero; above 0 and below 50: Light; 50 to 120, both included: Normal; above 120: Heavy.
+WeightBand weightBandOf(double weightKg);
+
+// What the bands put into a row's backfat, loin, lean and class columns.
+struct GradingValues {
+    double backfat = 0;
+    double loin = 0;
+    double lean = 0;
+    std::string europClass;
+};
+
+// One carcass as its journal pair reads: the texts and numbers of a day-file row.
+struct CarcassRow {
+    std::string slaughterDate; // weight line columns 1 to 10
+    std::string gradingTime;   // weight line columns 12 to 16
+    double weight = 0;
+    WeightBand band = WeightBand::None;
+    // Unset for a negative weight: those columns stay empty. A heavy carcass gets zeros and
+    // an empty class here; its class is the operator's manual category.
+    std::optional<GradingValues> values;
+};
+
+enum class PairOutcome {
+    // The sequence number reads 0 or less: no row, no slaughter number.
+    NotGraded,
+    // The sequence number, weight or lean text is not a number: no row, no slaughter number.
+    UnreadableBeforeNumber,
+    // The backfat or loin text of a normal-band carcass is not a number. The row was due and
+    // has taken its slaughter number, but it is not written half-filled.
+    UnreadableAfterNumber,
+    Readable,
+};
+
+struct PairReading {
+    PairOutcome outcome = PairOutcome::NotGraded;
+    CarcassRow row; // meaningful when Readable
+};
+
+// Reads grading journal line and weight journal line of one carcass. Points in the grading
+// line and in the weight text are read as commas first; numbers are then read with the given
+// decimal separator.
+PairReading readJournalPair(std::string_view gradingLine, std::string_view weightLine,
+                            char decimalSeparator);
+
+} // namespace processing
