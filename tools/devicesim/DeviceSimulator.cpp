@@ -50,6 +50,7 @@ void DeviceSimulator::serviceTerminal() {
     const std::string received = terminalLine_.readAvailable();
     if (received.empty())
         return;
+    terminalBytes_ += received.size();
     logBytes("terminal <-", received);
     const std::string answer = instrument_.receive(received);
     if (answer.empty())
@@ -62,6 +63,7 @@ void DeviceSimulator::serviceDisplay() {
     const std::string received = displayLine_.readAvailable();
     if (received.empty())
         return;
+    displayBytes_ += received.size();
     logBytes("display <-", received);
     const std::string answer = display_.receive(received);
     if (answer.empty())

@@ -47,6 +47,10 @@ public:
     void serviceTerminal();
     void serviceDisplay();
 
+    // Bytes the station has sent on each line so far.
+    std::size_t terminalBytesReceived() const { return terminalBytes_; }
+    std::size_t displayBytesReceived() const { return displayBytes_; }
+
     // Services both lines as bytes come until `done` holds (checked after every service and at
     // the start) or the limit passes. Returns done(); without `done`, waits out the limit.
     bool serviceFor(std::chrono::milliseconds limit, const std::function<bool()>& done = {});
@@ -63,6 +67,8 @@ private:
     DisplayTerminal display_;
     std::optional<DeviceLink> terminalLink_;
     std::optional<DeviceLink> displayLink_;
+    std::size_t terminalBytes_ = 0;
+    std::size_t displayBytes_ = 0;
 };
 
 // Control bytes in angle brackets (<ENQ>, <ESC>, <CR>, <0x8a>) so a log line stays one line.
