@@ -16,7 +16,8 @@ namespace serial {
 
 class TComPort;
 class EventThread;
-class ReceiveQueue;
+class PortRuntime;
+struct OpenSession;
 
 // Handlers; each receives the port that raised it.
 using TNotifyEvent = std::function<void(TComPort& Sender)>;
@@ -236,8 +237,13 @@ private:
     template <typename T> void change(T& field, const T& value, void (TComPort::*apply)());
     bool mayApply() const { return Connected() && batch_ == 0; }
 
-    // Event delivery: the action of one event, on whichever thread runs it.
-    void runAction(TComEvent event);
+    // The action of one delivered event, on whichever thread runs it.
+    void runAction(TComEvent event, const OpenSession& session);
+    // Takes what the device holds into the receive queue and notes the events it raises; the
+    // runtime's mutex is held by the caller.
+    void absorbInput(std::unique_lock<std::mutex>& lock);
+    void noteDeviceGone(int error, std::unique_lock<std::mutex>& lock);
+    void requireOpen(int code) const;
 
     std::string name_;
     framework::MainThread& mainThread_;
@@ -249,8 +255,8 @@ private:
     TComTimeouts timeouts_{*this};
     int batch_ = 0;
     std::atomic<bool> connected_{false};
-    // The receive side, shared with the event thread.
-    std::unique_ptr<ReceiveQueue> receive_;
+    // The receive queue and what the event thread shares with the callers.
+    std::unique_ptr<PortRuntime> runtime_;
     std::unique_ptr<EventThread> eventThread_;
 };
 

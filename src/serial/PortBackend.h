@@ -46,8 +46,9 @@ public:
 
     // Writes what the device accepts now, without waiting; written receives the count.
     virtual int writeSome(const char* data, std::size_t count, std::size_t& written) = 0;
-    // Waits until the device accepts output or timeoutMs passes (-1: no limit); ready tells.
-    virtual int waitWritable(int timeoutMs, bool& ready) = 0;
+    // Waits until the device accepts output, timeoutMs passes (-1: no limit) or cancelFd polls
+    // readable; ready tells whether output may go on.
+    virtual int waitWritable(int timeoutMs, int cancelFd, bool& ready) = 0;
     // Bytes written but not yet sent on the line.
     virtual int outputQueued(int& count) = 0;
 

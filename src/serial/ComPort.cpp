@@ -1,0 +1,513 @@
+// The runtime of a port: open and close with their handlers, the receive queue, reads, writes,
+// purges, line errors and modem lines, and pushing the settings to the device.
+
+#include "serial/ComPort.h"
+
+#include "framework/ErrorReport.h"
+#include "serial/PortRuntime.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <poll.h>
+#include <utility>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+namespace serial {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A timeout value as the driver sees it: -1 is the largest unsigned 32-bit value.
+std::uint32_t driverValue(int value) {
+    return static_cast<std::uint32_t>(value);
+}
+constexpr std::uint32_t kMaxDword = 0xFFFF'FFFFu;
+
+// The receive queue never grows past this, whatever the driver would hold: a peer that sends
+// without end cannot exhaust memory, and the loss is reported as an overflow.
+constexpr std::size_t kQueueLimit = 1 << 20;
+
+} // namespace
+
+// --- runtime state -----------------------------------------------------------------------------
+
+PortRuntime::PortRuntime() {
+    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+}
+
+PortRuntime::~PortRuntime() {
+    ::close(wakeFd);
+    ::close(cancelFd);
+}
+
+void PortRuntime::wake() {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
+}
+
+void PortRuntime::drainWake() {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto got = ::read(wakeFd, &count, sizeof count);
+}
+
+void PortRuntime::setCancelled(bool cancelled) {
+    cancelling = cancelled;
+    std::uint64_t value = 1;
+    if (cancelled) {
+        [[maybe_unused]] const auto written = ::write(cancelFd, &value, sizeof value);
+    } else {
+        [[maybe_unused]] const auto got = ::read(cancelFd, &value, sizeof value);
+    }
+}
+
+// --- construction ------------------------------------------------------------------------------
+
+TComPort::TComPort(std::string name, framework::MainThread& mainThread,
+                   std::unique_ptr<PortBackend> backend)
+    : name_(std::move(name)), mainThread_(mainThread), backend_(std::move(backend)),
+      runtime_(std::make_unique<PortRuntime>()) {}
+
+TComPort::~TComPort() {
+    try {
+        ClosePort();
+    } catch (const std::exception& error) {
+        framework::reportError(error.what());
+    }
+}
+
+void TComPort::requireOpen(int code) const {
+    if (!Connected())
+        throw EComPort(code, EBADF);
+}
+
+// --- open and close ----------------------------------------------------------------------------
+
+void TComPort::OpenPort() {
+    if (Connected())
+        return;
+    if (OnBeforeOpen)
+        OnBeforeOpen(*this);
+    if (const int error = backend_->open(devicePathOf(settings_.Port)))
+        throw EComPort(CE_OpenFailed, error);
+    {
+        std::lock_guard lock(runtime_->mutex);
+        runtime_->queue.clear();
+        runtime_->lineErrors.clear();
+        runtime_->pending.clear();
+        runtime_->goneError = 0;
+        runtime_->outstanding = 0;
+        runtime_->watchTransmit = false;
+        runtime_->settings = {};
+        runtime_->eventThreadRuns = false;
+        runtime_->watched.clear();
+    }
+    runtime_->setCancelled(false);
+    connected_ = true;
+    try {
+        ApplyAllSettings();
+    } catch (...) {
+        backend_->close();
+        connected_ = false;
+        throw;
+    }
+    if (!settings_.Events.empty()) {
+        auto session = std::make_shared<OpenSession>();
+        session->port = this;
+        session->events = settings_.Events;
+        session->syncMethod = settings_.SyncMethod;
+        session->triggersOnRxChar = settings_.TriggersOnRxChar;
+        eventThread_ = std::make_unique<EventThread>(*this, std::move(session));
+    }
+    if (OnAfterOpen)
+        OnAfterOpen(*this);
+    if (OnCTSChange)
+        OnCTSChange(*this, ModemSignals().contains(csCTS));
+    if (OnDSRChange)
+        OnDSRChange(*this, ModemSignals().contains(csDSR));
+    if (OnRLSDChange)
+        OnRLSDChange(*this, ModemSignals().contains(csRLSD));
+}
+
+void TComPort::ClosePort() {
+    if (!Connected())
+        return;
+    if (OnCTSChange)
+        OnCTSChange(*this, false);
+    if (OnDSRChange)
+        OnDSRChange(*this, false);
+    if (OnRLSDChange)
+        OnRLSDChange(*this, false);
+    if (OnBeforeClose)
+        OnBeforeClose(*this);
+    // Reads and writes under way on other threads give up now.
+    runtime_->setCancelled(true);
+    runtime_->arrived.notify_all();
+    if (eventThread_) {
+        eventThread_->stop();
+        eventThread_.reset();
+    }
+    {
+        // Unread input and unsent output are discarded with the close.
+        std::lock_guard lock(runtime_->mutex);
+        backend_->purge(true, true);
+        runtime_->queue.clear();
+        runtime_->pending.clear();
+        runtime_->eventThreadRuns = false;
+        runtime_->watched.clear();
+    }
+    {
+        std::lock_guard writing(runtime_->writeMutex);
+        backend_->close();
+    }
+    connected_ = false;
+    if (OnAfterClose)
+        OnAfterClose(*this);
+}
+
+void TComPort::SetConnected(bool value) {
+    if (value)
+        OpenPort();
+    else
+        ClosePort();
+}
+
+// --- pushing settings to the device ------------------------------------------------------------
+
+void TComPort::ApplyQueueSizes() {
+    if (!mayApply())
+        return;
+    if (const int error = backend_->applyQueueSizes(settings_.Buffer))
+        throw EComPort(CE_SetupComFailed, error);
+    std::lock_guard lock(runtime_->mutex);
+    runtime_->settings.inputSize = settings_.Buffer.InputSize;
+}
+
+void TComPort::ApplyLineSettings() {
+    if (!mayApply())
+        return;
+    if (const int error = backend_->applyLineSettings(settings_))
+        throw EComPort(CE_SetStateFailed, error);
+    std::lock_guard lock(runtime_->mutex);
+    ReceiveSettings& receive = runtime_->settings;
+    receive.eventChar = settings_.EventChar;
+    receive.discardNull = settings_.DiscardNull;
+    receive.parityCheck = settings_.Parity.Check;
+    receive.baudRate = settings_.BaudRate == brCustom ? settings_.CustomBaudRate
+                                                      : baudRateValue(settings_.BaudRate);
+}
+
+void TComPort::ApplyTimeoutSettings() {
+    if (!mayApply())
+        return;
+    if (const int error = backend_->applyTimeouts(settings_.Timeouts))
+        throw EComPort(CE_TimeoutsFailed, error);
+    std::lock_guard lock(runtime_->mutex);
+    runtime_->timeouts = settings_.Timeouts;
+}
+
+void TComPort::ApplyAllSettings() {
+    if (!mayApply())
+        return;
+    ApplyQueueSizes();
+    ApplyLineSettings();
+    ApplyTimeoutSettings();
+}
+
+// --- the receive queue -------------------------------------------------------------------------
+
+void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
+    PortRuntime& rt = *runtime_;
+    if (rt.goneError != 0)
+        return;
+    DeviceInput input;
+    const int error = backend_->takeInput(input);
+    const TComEvents before = rt.pending;
+    TComEvents raised = input.events;
+
+    std::string& data = input.data;
+    if (rt.settings.discardNull)
+        std::erase(data, '\0');
+    if (!data.empty()) {
+        const std::size_t room = kQueueLimit - std::min(kQueueLimit, rt.queue.size());
+        if (data.size() > room) {
+            data.resize(room);
+            input.errors.insert(ceRxOver);
+        }
+        const std::size_t threshold = rt.settings.inputSize > 0
+                                          ? static_cast<std::size_t>(rt.settings.inputSize) * 8 / 10
+                                          : kQueueLimit;
+        const bool belowThreshold = rt.queue.size() < threshold;
+        rt.queue += data;
+        raised.insert(evRxChar);
+        if (data.find(rt.settings.eventChar) != std::string::npos)
+            raised.insert(evRxFlag);
+        if (belowThreshold && rt.queue.size() >= threshold)
+            raised.insert(evRx80Full);
+        rt.arrived.notify_all();
+    }
+    if (!rt.settings.parityCheck)
+        input.errors.erase(ceRxParity);
+    if (!input.errors.empty()) {
+        rt.lineErrors.insert(input.errors);
+        raised.insert(evError);
+    }
+    rt.pending.insert(raised & rt.watched);
+    const int gone = input.goneError != 0 ? input.goneError : error;
+    if (gone != 0 && gone != EAGAIN)
+        noteDeviceGone(gone, lock);
+    if (rt.pending != before && std::this_thread::get_id() != rt.eventThreadId)
+        rt.wake();
+}
+
+void TComPort::noteDeviceGone(int error, std::unique_lock<std::mutex>&) {
+    PortRuntime& rt = *runtime_;
+    if (rt.goneError != 0)
+        return;
+    rt.goneError = error;
+    rt.lineErrors.insert(ceIO);
+    rt.pending.insert(TComEvents{evError} & rt.watched);
+    rt.arrived.notify_all();
+}
+
+// --- reads and writes --------------------------------------------------------------------------
+
+int TComPort::ReadText(std::string& text, int count) {
+    if (count < 1) {
+        text.clear();
+        return 0;
+    }
+    std::string buffer(static_cast<std::size_t>(count), '\0');
+    const int got = ReadBytes(buffer.data(), count);
+    buffer.resize(static_cast<std::size_t>(got));
+    text = std::move(buffer);
+    return got;
+}
+
+int TComPort::ReadBytes(char* buffer, int count) {
+    if (count < 1)
+        return 0;
+    if (!Connected())
+        throw EComPort(CEPortNotOpen);
+    PortRuntime& rt = *runtime_;
+    std::unique_lock lock(rt.mutex);
+    const TimeoutSettings t = rt.timeouts;
+    const std::uint32_t interval = driverValue(t.ReadInterval);
+    const std::uint32_t multiplier = driverValue(t.ReadTotalMultiplier);
+    const std::uint32_t constant = driverValue(t.ReadTotalConstant);
+
+    int got = 0;
+    auto take = [&] {
+        const auto n =
+            std::min<std::size_t>(static_cast<std::size_t>(count - got), rt.queue.size());
+        std::memcpy(buffer + got, rt.queue.data(), n);
+        rt.queue.erase(0, n);
+        got += static_cast<int>(n);
+        return n > 0;
+    };
+    absorbInput(lock);
+    take();
+
+    const bool returnAtOnce = interval == kMaxDword && multiplier == 0 && constant == 0;
+    // Interval "infinite", multiplier "infinite" and a constant: wait for the first byte only.
+    const bool firstByteOnly =
+        interval == kMaxDword && multiplier == kMaxDword && constant > 0 && constant < kMaxDword;
+    const bool intervalUsed = interval != 0 && interval != kMaxDword;
+    const std::uint64_t totalMs =
+        firstByteOnly ? constant
+                      : std::uint64_t{multiplier} * static_cast<unsigned>(count) + constant;
+    const auto start = Clock::now();
+    const auto totalDeadline =
+        totalMs == 0 ? Clock::time_point::max() : start + std::chrono::milliseconds(totalMs);
+    auto lastByte = start;
+
+    while (!returnAtOnce && got < count && !(firstByteOnly && got > 0)) {
+        if (rt.goneError != 0 || rt.cancelling)
+            break;
+        auto deadline = totalDeadline;
+        if (intervalUsed && got > 0)
+            deadline = std::min(deadline, lastByte + std::chrono::milliseconds(interval));
+        if (Clock::now() >= deadline)
+            break;
+        if (rt.eventThreadRuns) {
+            rt.arrived.wait_until(lock, deadline);
+        } else {
+            const int fd = backend_->waitHandle();
+            pollfd fds[2] = {{fd, POLLIN, 0}, {rt.cancelFd, POLLIN, 0}};
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const int waitMs =
+                deadline == Clock::time_point::max()
+                    ? -1
+                    : static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 0, 1 << 30));
+            lock.unlock();
+            ::poll(fds, 2, waitMs);
+            lock.lock();
+        }
+        absorbInput(lock);
+        if (take())
+            lastByte = Clock::now();
+    }
+    if (got == 0 && rt.goneError != 0)
+        throw EComPort(CE_ReadFailed, rt.goneError);
+    if (got == 0 && rt.cancelling)
+        throw EComPort(CE_ReadFailed, ECANCELED);
+    return got;
+}
+
+int TComPort::WriteText(const std::string& text) {
+    if (text.empty())
+        return 0;
+    return WriteBytes(text.data(), static_cast<int>(text.size()));
+}
+
+int TComPort::WriteBytes(const char* buffer, int count) {
+    if (count < 1)
+        return 0;
+    if (!Connected())
+        throw EComPort(CEPortNotOpen);
+    PortRuntime& rt = *runtime_;
+    TimeoutSettings t;
+    {
+        std::lock_guard lock(rt.mutex);
+        if (rt.goneError != 0)
+            throw EComPort(CE_WriteFailed, rt.goneError);
+        t = rt.timeouts;
+    }
+    const std::uint64_t totalMs =
+        std::uint64_t{driverValue(t.WriteTotalMultiplier)} * static_cast<unsigned>(count) +
+        driverValue(t.WriteTotalConstant);
+    const auto deadline =
+        totalMs == 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(totalMs);
+
+    // One whole write at a time, so two threads never interleave their bytes.
+    std::lock_guard writing(rt.writeMutex);
+    std::size_t done = 0;
+    const auto total = static_cast<std::size_t>(count);
+    while (done < total) {
+        if (rt.cancelling)
+            throw EComPort(CE_WriteFailed, ECANCELED);
+        std::size_t written = 0;
+        if (const int error = backend_->writeSome(buffer + done, total - done, written))
+            throw EComPort(CE_WriteFailed, error);
+        done += written;
+        if (done == total)
+            break;
+        int waitMs = -1;
+        if (deadline != Clock::time_point::max()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0)
+                break;
+            waitMs = static_cast<int>(std::min<std::int64_t>(left.count(), 1 << 30));
+        }
+        bool ready = false;
+        if (const int error = backend_->waitWritable(waitMs, rt.cancelFd, ready))
+            throw EComPort(CE_WriteFailed, error);
+        if (!ready && !rt.cancelling && Clock::now() >= deadline)
+            break;
+    }
+    if (done > 0) {
+        std::lock_guard lock(rt.mutex);
+        if (rt.watched.contains(evTxEmpty)) {
+            rt.watchTransmit = true;
+            rt.wake();
+        }
+    }
+    return static_cast<int>(done);
+}
+
+void TComPort::PurgeBuffers(bool input, bool output) {
+    requireOpen(CE_PurgeFailed);
+    std::lock_guard lock(runtime_->mutex);
+    if (const int error = backend_->purge(input, output))
+        throw EComPort(CE_PurgeFailed, error);
+    if (input)
+        runtime_->queue.clear();
+}
+
+int TComPort::PendingInput() {
+    requireOpen(CE_ClearComFailed);
+    std::unique_lock lock(runtime_->mutex);
+    absorbInput(lock);
+    return static_cast<int>(runtime_->queue.size());
+}
+
+TComErrors TComPort::TakeLineErrors() {
+    requireOpen(CE_ClearComFailed);
+    std::unique_lock lock(runtime_->mutex);
+    absorbInput(lock);
+    return std::exchange(runtime_->lineErrors, TComErrors{});
+}
+
+TComSignals TComPort::ModemSignals() {
+    requireOpen(CE_ModemStatFailed);
+    TComSignals signals;
+    if (const int error = backend_->modemSignals(signals))
+        throw EComPort(CE_ModemStatFailed, error);
+    return signals;
+}
+
+// --- the actions of delivered events -----------------------------------------------------------
+
+void TComPort::runAction(TComEvent event, const OpenSession& session) {
+    switch (event) {
+    case evError: {
+        const TComErrors errors = TakeLineErrors();
+        if (!errors.empty() && OnError)
+            OnError(*this, errors);
+        break;
+    }
+    case evRxChar: {
+        int count = PendingInput();
+        if (count > 0 && !session.triggersOnRxChar) {
+            std::string buffer(static_cast<std::size_t>(count), '\0');
+            const int got = ReadBytes(buffer.data(), count);
+            if (OnRxBuf)
+                OnRxBuf(*this, buffer.data(), got);
+            count = 0;
+        }
+        if (count > 0 && OnRxChar)
+            OnRxChar(*this, count);
+        break;
+    }
+    case evTxEmpty:
+        if (OnTxEmpty)
+            OnTxEmpty(*this);
+        break;
+    case evBreak:
+        if (OnBreak)
+            OnBreak(*this);
+        break;
+    case evRing:
+        if (OnRing)
+            OnRing(*this);
+        break;
+    case evRxFlag:
+        if (OnRxFlag)
+            OnRxFlag(*this);
+        break;
+    case evRx80Full:
+        if (OnRx80Full)
+            OnRx80Full(*this);
+        break;
+    case evCTS:
+        if (OnCTSChange)
+            OnCTSChange(*this, ModemSignals().contains(csCTS));
+        break;
+    case evDSR:
+        if (OnDSRChange)
+            OnDSRChange(*this, ModemSignals().contains(csDSR));
+        break;
+    case evRLSD:
+        if (OnRLSDChange)
+            OnRLSDChange(*this, ModemSignals().contains(csRLSD));
+        break;
+    }
+}
+
+} // namespace serial

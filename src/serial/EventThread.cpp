@@ -1,0 +1,208 @@
+// The event thread of an open port: it sleeps in one poll() on the device and the wake
+// descriptor, moves what arrives into the port's receive queue and delivers the events it
+// raised, in the fixed order, by the port's delivery mode.
+
+#include "framework/ErrorReport.h"
+#include "serial/ComPort.h"
+#include "serial/PortRuntime.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <poll.h>
+
+namespace serial {
+
+struct EventThread::SyncRequest {
+    enum State { Waiting, Running, Done };
+    TComEvents events;
+    std::shared_ptr<OpenSession> session;
+    std::mutex mutex;
+    std::condition_variable finished;
+    State state = Waiting;
+
+    // Runs the actions once, on the main thread, whoever comes first: the posted task or
+    // the close that stops the thread.
+    void runOnce() {
+        {
+            std::lock_guard lock(mutex);
+            if (state != Waiting)
+                return;
+            state = Running;
+        }
+        if (session->open)
+            for (TComEvent event : kDeliveryOrder)
+                if (events.contains(event))
+                    framework::runGuarded([&] { session->port->runAction(event, *session); });
+        {
+            std::lock_guard lock(mutex);
+            state = Done;
+        }
+        finished.notify_all();
+    }
+};
+
+EventThread::EventThread(TComPort& port, std::shared_ptr<OpenSession> session)
+    : port_(port), runtime_(*port.runtime_), session_(std::move(session)) {
+    {
+        std::lock_guard lock(runtime_.mutex);
+        runtime_.watched = session_->events;
+        runtime_.eventThreadRuns = true;
+        runtime_.drainWake();
+    }
+    thread_ = std::thread([this] { run(); });
+    std::lock_guard lock(runtime_.mutex);
+    runtime_.eventThreadId = thread_.get_id();
+}
+
+EventThread::~EventThread() {
+    stop();
+}
+
+void EventThread::stop() {
+    if (!thread_.joinable())
+        return;
+    stopping_ = true;
+    runtime_.wake();
+    std::shared_ptr<SyncRequest> request;
+    {
+        std::lock_guard lock(syncMutex_);
+        request = request_;
+    }
+    if (request) {
+        std::lock_guard lock(request->mutex);
+        request->finished.notify_all();
+    }
+    thread_.join();
+    // A thread-sync delivery the main thread had not taken yet still runs, before the close
+    // goes on; its posted task then finds it done.
+    {
+        std::lock_guard lock(syncMutex_);
+        request = std::move(request_);
+    }
+    if (request)
+        request->runOnce();
+    session_->open = false;
+    std::lock_guard lock(runtime_.mutex);
+    runtime_.eventThreadId = {};
+}
+
+void EventThread::run() {
+    while (!stopping_) {
+        TComEvents events;
+        {
+            std::lock_guard lock(runtime_.mutex);
+            // Window-sync: the next set goes only once the main thread took the last one.
+            if (runtime_.outstanding == 0) {
+                events = runtime_.pending;
+                runtime_.pending.clear();
+            }
+        }
+        if (!events.empty())
+            deliver(events);
+        else
+            waitForDevice();
+    }
+}
+
+void EventThread::waitForDevice() {
+    pollfd fds[2] = {{runtime_.wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
+    nfds_t count = 1;
+    int timeoutMs = -1;
+    {
+        std::unique_lock lock(runtime_.mutex);
+        if (runtime_.goneError == 0) {
+            fds[1].fd = port_.backend_->waitHandle();
+            count = fds[1].fd >= 0 ? 2 : 1;
+        }
+        if (runtime_.watchTransmit) {
+            int queued = 0;
+            if (port_.backend_->outputQueued(queued) != 0 || queued == 0) {
+                runtime_.watchTransmit = false;
+                runtime_.pending.insert(TComEvents{evTxEmpty} & runtime_.watched);
+                return;
+            }
+            // Only while output drains: the time the queued characters take on the line.
+            const int rate = std::max(runtime_.settings.baudRate, 1);
+            timeoutMs = static_cast<int>(
+                std::clamp<long long>(static_cast<long long>(queued) * 10'000 / rate + 1, 1, 1000));
+        }
+    }
+    if (::poll(fds, count, timeoutMs) < 0)
+        return;
+    if (fds[0].revents & POLLIN)
+        runtime_.drainWake();
+    if (count == 2 && fds[1].revents != 0) {
+        std::unique_lock lock(runtime_.mutex);
+        port_.absorbInput(lock);
+        // Hung up or failed without the read saying so: stop waiting on that device.
+        if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) && runtime_.goneError == 0)
+            port_.noteDeviceGone(EIO, lock);
+    }
+}
+
+void EventThread::deliver(TComEvents events) {
+    switch (session_->syncMethod) {
+    case smNone:
+        for (TComEvent event : kDeliveryOrder)
+            if (events.contains(event))
+                framework::runGuarded([&] { port_.runAction(event, *session_); });
+        break;
+    case smWindowSync:
+        deliverWindowSync(events);
+        break;
+    case smThreadSync:
+        deliverThreadSync(events);
+        break;
+    }
+}
+
+void EventThread::deliverWindowSync(TComEvents events) {
+    std::vector<TComEvent> ordered;
+    for (TComEvent event : kDeliveryOrder)
+        if (events.contains(event))
+            ordered.push_back(event);
+    {
+        std::lock_guard lock(runtime_.mutex);
+        runtime_.outstanding += static_cast<int>(ordered.size());
+    }
+    for (TComEvent event : ordered) {
+        port_.mainThread_.post([session = session_, event] {
+            // Dropped once the port closed (or was opened anew): the port may be gone too.
+            if (!session->open)
+                return;
+            TComPort& port = *session->port;
+            PortRuntime& runtime = *port.runtime_;
+            {
+                std::lock_guard lock(runtime.mutex);
+                if (--runtime.outstanding == 0 && !runtime.pending.empty())
+                    runtime.wake();
+            }
+            framework::runGuarded([&] { port.runAction(event, *session); });
+        });
+    }
+}
+
+void EventThread::deliverThreadSync(TComEvents events) {
+    auto request = std::make_shared<SyncRequest>();
+    request->events = events;
+    request->session = session_;
+    if (port_.mainThread_.isMainThread()) {
+        request->runOnce();
+        return;
+    }
+    {
+        std::lock_guard lock(syncMutex_);
+        request_ = request;
+    }
+    port_.mainThread_.post([request] { request->runOnce(); });
+    {
+        std::unique_lock lock(request->mutex);
+        request->finished.wait(
+            lock, [&] { return request->state == SyncRequest::Done || stopping_.load(); });
+    }
+    std::lock_guard lock(syncMutex_);
+    if (!stopping_)
+        request_.reset();
+}
+
+} // namespace serial

@@ -1,0 +1,106 @@
+#pragma once
+
+// Internal to the port: the state the callers share with the event thread.
+
+#include "serial/ComTypes.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace serial {
+
+class TComPort;
+
+// What the receive side works with while the port is open, copied from the settings when they
+// are applied, so that the event thread never reads a field the main thread may be changing.
+struct ReceiveSettings {
+    char eventChar = 0;
+    bool discardNull = false;
+    bool parityCheck = false;
+    int inputSize = 1024;
+    int baudRate = 9600;
+};
+
+// One open period of a port. Deliveries posted to the main thread hold it, so they can tell
+// after the port closed (or reopened) that they are to be dropped.
+struct OpenSession {
+    TComPort* port = nullptr;
+    TComEvents events;
+    TSyncMethod syncMethod = smThreadSync;
+    bool triggersOnRxChar = true;
+    // Main thread only: false once ClosePort began stopping the deliveries.
+    bool open = true;
+};
+
+class PortRuntime {
+public:
+    PortRuntime();
+    ~PortRuntime();
+
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::string queue;
+    TComErrors lineErrors;
+    // Events waiting for delivery (only those the port watches).
+    TComEvents pending;
+    // Non-zero once the device went away: the system error number.
+    int goneError = 0;
+    ReceiveSettings settings;
+    TimeoutSettings timeouts;
+    // The events the running event thread watches (none while no event thread runs).
+    TComEvents watched;
+    std::thread::id eventThreadId;
+    // Posted window-sync deliveries the main thread has not taken yet.
+    int outstanding = 0;
+    // A write finished and TxEmpty is watched: the event thread looks for the empty queue.
+    bool watchTransmit = false;
+    bool eventThreadRuns = false;
+
+    // Wakes the event thread (counter semantics; the thread reads it empty).
+    int wakeFd = -1;
+    // Polls readable while a close aborts pending reads and writes.
+    int cancelFd = -1;
+    std::atomic<bool> cancelling{false};
+
+    void wake();
+    void drainWake();
+    void setCancelled(bool cancelled);
+    std::mutex writeMutex;
+};
+
+// The event thread of an open port with a non-empty event set.
+class EventThread {
+public:
+    EventThread(TComPort& port, std::shared_ptr<OpenSession> session);
+    ~EventThread();
+    // Ends the thread and returns when it has ended; a thread-sync delivery it was waiting for
+    // runs here, on the caller's (main) thread, before this returns.
+    void stop();
+
+private:
+    struct SyncRequest;
+    void run();
+    void deliver(TComEvents events);
+    void deliverWindowSync(TComEvents events);
+    void deliverThreadSync(TComEvents events);
+    void waitForDevice();
+
+    TComPort& port_;
+    PortRuntime& runtime_;
+    std::shared_ptr<OpenSession> session_;
+    std::atomic<bool> stopping_{false};
+    std::mutex syncMutex_;
+    std::condition_variable syncDone_;
+    std::shared_ptr<SyncRequest> request_;
+    std::thread thread_;
+};
+
+// The order in which the events of one set are acted on.
+inline constexpr TComEvent kDeliveryOrder[] = {evError, evRxChar, evTxEmpty, evBreak, evRing,
+                                               evCTS,   evDSR,    evRxFlag,  evRLSD,  evRx80Full};
+
+} // namespace serial
