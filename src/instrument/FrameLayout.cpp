@@ -6,9 +6,19 @@
 
 namespace instrument {
 
-ConvertError::ConvertError(std::string_view text)
-    : framework::Exception("'" + framework::cp1250ToUtf8(text) + "' is not a valid integer value") {
+namespace {
+
+std::string notAnIntegerMessage(std::string_view text) {
+    std::string message = "'";
+    message.append(framework::cp1250ToUtf8(text));
+    message.append("' is not a valid integer value");
+    return message;
 }
+
+} // namespace
+
+ConvertError::ConvertError(std::string_view text)
+    : framework::Exception(notAnIntegerMessage(text)) {}
 
 std::string columnText(std::string_view line, ColumnRange range) {
     const auto start = static_cast<std::size_t>(range.first - 1);
