@@ -3,6 +3,7 @@
 #include "framework/Operator.h"
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     int LocalizedMessageDlg(const std::string& text, framework::MessageKind kind,
                             framework::MessageButtons buttons) override {
         shown.push_back({text, kind, buttons});
+        if (onShow)
+            onShow();
         if (answers.empty())
             return framework::mrOk;
         const int answer = answers.front();
@@ -29,6 +32,8 @@ public:
     }
 
     std::deque<int> answers;
+    // Runs while each box is up, so a test can look at the world as the operator sees it.
+    std::function<void()> onShow;
     std::vector<ShownMessage> shown;
 };
 
