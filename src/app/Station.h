@@ -1,0 +1,109 @@
+#pragma once
+
+#include "app/StationWindow.h"
+#include "app/SystemCritical.h"
+#include "display/CursorBlink.h"
+#include "display/DisplayScreen.h"
+#include "display/WeightKeypad.h"
+#include "framework/Clock.h"
+#include "framework/MainThread.h"
+#include "framework/Operator.h"
+#include "framework/Timer.h"
+#include "instrument/DailyJournals.h"
+#include "instrument/InstrumentLink.h"
+#include "instrument/JournalView.h"
+#include "instrument/RecordIntake.h"
+#include "instrument/WorkingFields.h"
+#include "serial/ComPort.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace app {
+
+// What the station runs on; the shell passes the real ones, tests a TestLoop and fakes.
+struct StationServices {
+    framework::MainThread& mainThread;
+    framework::TimerFactory& timers;
+    const framework::Clock& clock;
+    framework::Sleeper& sleeper;
+    framework::Operator& person;
+    TSystemCritical& keepAwake;
+    // The program directory with a trailing separator, in the file system's own bytes.
+    std::string appDir;
+};
+
+inline const std::string kOpenCaption = "Kommunikáció indítása";
+inline const std::string kCloseCaption = "Kommunikáció lezárása";
+
+// The station's working state and the wiring between its ports, timers, journals, instrument
+// link, record intake and display terminal. The main window owns one and hands each of its
+// events here; everything runs on the main thread.
+class Station {
+public:
+    Station(const StationServices& services, StationWindow& window,
+            instrument::JournalView& gradingView, instrument::JournalView& weightView);
+    ~Station();
+    Station(const Station&) = delete;
+    Station& operator=(const Station&) = delete;
+
+    // The window is being created: program directory, site values, version, port settings,
+    // manual categories, regional settings and today's journals. Failures are told to the
+    // operator; the window opens in any case.
+    void FormCreate();
+    // The window closes: both ports close (display first) and the day file is closed.
+    void FormClose();
+
+    // The communication button: switches each port by its own state, display first.
+    void btn_OpenClick();
+    // The date field changed to the date it now reads.
+    void DateEdit1Change(std::chrono::year_month_day date);
+    // The settings commands: close the port, run its setup dialog, save and reload its
+    // settings, and give it back the open state it had.
+    void mnu_TermCSClick();
+    void mnu_DispCSClick();
+
+    // The port setup dialog; the shell's runs the real one.
+    std::function<void(serial::TComPort&)> runSetupDialog;
+    // Closing the day file; the window's dataset answers it.
+    std::function<void()> closeDayFile;
+
+    serial::TComPort& Terminal() { return *terminal_; }
+    serial::TComPort& Display() { return *display_; }
+    instrument::WorkingFields& fields() { return fields_; }
+    instrument::DailyJournals& journals() { return journals_; }
+    const framework::Clock& clock() const { return services_.clock; }
+    framework::Operator& person() { return services_.person; }
+    std::string iniPath() const { return fields_.AppDir + "di300.ini"; }
+
+    // The port handlers, as the ports raise them.
+    void TerminalAfterOpen();
+    void TerminalBeforeClose();
+    void TerminalAfterClose();
+    void DisplayAfterOpen();
+    void DisplayBeforeClose();
+
+private:
+    void connectPorts();
+    void runPortSettings(serial::TComPort& port);
+
+    StationServices services_;
+    StationWindow& window_;
+    instrument::WorkingFields fields_;
+    std::unique_ptr<serial::TComPort> terminal_;
+    std::unique_ptr<serial::TComPort> display_;
+    instrument::DailyJournals journals_;
+    instrument::InstrumentLink link_;
+    display::CursorBlink blink_;
+    display::DisplayScreen screen_;
+    display::WeightKeypad keypad_;
+    instrument::RecordIntake intake_;
+};
+
+// The site values from the [Site] section of the settings file; missing keys, a missing
+// section or a file that cannot be read leave them empty.
+SiteValues readSiteValues(const std::string& iniPath);
+
+} // namespace app

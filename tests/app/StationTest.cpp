@@ -1,0 +1,253 @@
+#include "StationFixture.h"
+#include "framework/SafeFile.h"
+#include "serial/ComPortError.h"
+
+#include <gmock/gmock.h>
+
+using namespace app_test;
+using framework::MessageKind;
+using testing::ElementsAre;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace {
+
+class StationStartTest : public StationFixture {};
+
+TEST_F(StationStartTest, FullProgramDirectoryOpensOnTodayWithoutMessage) {
+    layOut();
+    writeIni("[Site]\r\nHoldingCode=1234567\r\nSerialNumber=AB-12/3\r\nPermitNumber=042\r\n");
+    app::Station& s = start();
+
+    EXPECT_TRUE(person.messages.empty());
+    EXPECT_EQ(s.fields().AppDir, dir());
+    EXPECT_EQ(s.fields().VersionText, "1.0");
+    EXPECT_THAT(s.fields().ManualCategories, ElementsAre("E1", "U2"));
+    EXPECT_EQ(window.site, (app::SiteValues{"1234567", "AB-12/3", "042"}));
+    EXPECT_EQ(window.text, "2024.03.15");
+    EXPECT_EQ(framework::formatSettings().decimalSeparator, ',');
+    EXPECT_EQ(framework::formatSettings().shortDateFormat, "yyyy.mm.dd");
+    // The cleared field switches to the null date's journals first, then to today's.
+    EXPECT_THAT(log, ElementsAre("date cleared", "date set 2024.03.15"));
+    for (const char* journal :
+         {"TERM/V991230.txt", "TERM/S991230.txt", "TERM/V240315.txt", "TERM/S240315.txt"})
+        EXPECT_TRUE(framework::fileExists(dir() + journal)) << journal;
+    EXPECT_EQ(s.fields().GradingJournalPath, dir() + "TERM/V240315.txt");
+    EXPECT_EQ(s.Terminal().Port(), terminalPty.slavePath());
+    EXPECT_EQ(s.Display().Port(), displayPty.slavePath());
+}
+
+TEST_F(StationStartTest, TodaysJournalsAreLoadedWhenTheyExist) {
+    layOut();
+    writeFile(dir() + "TERM/V240315.txt", "\x02 1\x03\r\n\x02 2\x03\r\n");
+    writeFile(dir() + "TERM/S240315.txt", "2024.03.15 14:07  095.5\n2024.03.15 14:08  101.0\n");
+    start();
+    EXPECT_THAT(grading.lines, ElementsAre("\x02 1\x03", "\x02 2\x03"));
+    EXPECT_THAT(weight.lines, ElementsAre("2024.03.15 14:07  095.5", "2024.03.15 14:08  101.0"));
+    EXPECT_EQ(readFile(dir() + "TERM/S240315.txt"),
+              "2024.03.15 14:07  095.5\n2024.03.15 14:08  101.0\n")
+        << "loading never rewrites a journal";
+}
+
+TEST_F(StationStartTest, MissingOrBrokenFilesStillOpenTheWindow) {
+    const struct {
+        const char* name;
+        bool categories;
+        bool term;
+        const char* ini; // nullptr: no di300.ini
+        std::vector<std::string> messages;
+        bool dateSet;
+        bool stationSettings;
+    } cases[] = {
+        {"no seuropk.txt", false, true, "", {"A @seuropk.txt file nem található!"}, false, false},
+        {"no TERM folder", true, false, "", {"Hiba az inicializálás során!"}, false, true},
+        {"no di300.ini", true, true, nullptr, {}, true, true},
+        {"garbage di300.ini",
+         true,
+         true,
+         "\x01\xff[[Terminal\r\n=x=\r\n[Site\r\nPort\r\n",
+         {},
+         true,
+         true},
+    };
+    for (const auto& startCase : cases) {
+        SCOPED_TRACE(startCase.name);
+        station.reset();
+        std::filesystem::remove_all(dir() + "TERM");
+        std::filesystem::remove(dir() + "seuropk.txt");
+        std::filesystem::remove(dir() + "di300.ini");
+        person.messages.clear();
+        log.clear();
+        window.text = "    .  .  ";
+        framework::formatSettings() = framework::FormatSettings{};
+
+        layOut(startCase.categories, startCase.term);
+        if (startCase.ini)
+            writeFile(dir() + "di300.ini", startCase.ini);
+        app::Station& s = start();
+
+        std::vector<std::string> texts;
+        for (const Message& message : person.messages) {
+            texts.push_back(message.text);
+            EXPECT_EQ(message.kind, MessageKind::Error);
+            EXPECT_EQ(message.buttons, framework::OK);
+        }
+        std::vector<std::string> expected;
+        for (std::string text : startCase.messages) {
+            if (auto at = text.find('@'); at != std::string::npos)
+                text.replace(at, 1, dir());
+            expected.push_back(text);
+        }
+        EXPECT_EQ(texts, expected);
+        EXPECT_EQ(window.text != "    .  .  ", startCase.dateSet);
+        EXPECT_EQ(framework::formatSettings().decimalSeparator == ',', startCase.stationSettings);
+        // The ports keep the settings the station gives them.
+        EXPECT_EQ(s.Terminal().Port(), "COM1");
+        EXPECT_EQ(s.Display().EventChar(), '\r');
+        EXPECT_EQ(window.site, app::SiteValues{});
+        EXPECT_FALSE(framework::directoryExists(dir() + "DATA"));
+    }
+}
+
+TEST_F(StationStartTest, SiteValuesAreTakenAsTheyStand) {
+    layOut();
+    writeIni("[site]\r\nholdingcode = \"12AB\xe1\" \r\nSerialNumber=\r\n");
+    start();
+    EXPECT_EQ(window.site, (app::SiteValues{"12AB\xe1", "", ""}));
+}
+
+class StationPortsTest : public StationFixture {
+protected:
+    void SetUp() override {
+        StationFixture::SetUp();
+        layOut();
+        writeIni();
+        start();
+        log.clear();
+    }
+};
+
+TEST_F(StationPortsTest, ButtonOpensDisplayThenTerminalAndClosesBoth) {
+    station->btn_OpenClick();
+    EXPECT_THAT(log, ElementsAre("LED2 on", "awake", "caption: Kommunikáció lezárása", "LED1 on"));
+    EXPECT_TRUE(station->Display().Connected());
+    EXPECT_TRUE(station->Terminal().Connected());
+    // The display got its first screen, and the link polls on its timer.
+    EXPECT_FALSE(displayPty.drainMaster().empty());
+    loop.advance(std::chrono::milliseconds(2000));
+    EXPECT_EQ(terminalPty.readMaster(1), "\x05");
+
+    log.clear();
+    station->btn_OpenClick();
+    EXPECT_THAT(log,
+                ElementsAre("LED2 off", "LED1 off", "may sleep", "caption: Kommunikáció indítása"));
+    EXPECT_FALSE(station->Display().Connected());
+    EXPECT_FALSE(station->Terminal().Connected());
+    loop.advance(std::chrono::milliseconds(4000));
+    EXPECT_EQ(terminalPty.drainMaster(), "") << "no polling once closed";
+}
+
+TEST_F(StationPortsTest, BlankDateRefusesToStart) {
+    for (const char* text : {"    .  .  ", "2024.03.1 "}) {
+        SCOPED_TRACE(text);
+        person.messages.clear();
+        window.text = text;
+        station->btn_OpenClick();
+        ASSERT_EQ(person.messages.size(), 1u);
+        EXPECT_EQ(person.messages[0].text, "A vágási dátum kitöltése kötelező!");
+        EXPECT_EQ(person.messages[0].kind, MessageKind::Warning);
+        EXPECT_FALSE(station->Display().Connected());
+        EXPECT_FALSE(station->Terminal().Connected());
+    }
+}
+
+TEST_F(StationPortsTest, TerminalThatFailsToOpenLeavesOnlyTheDisplayOpen) {
+    station->Terminal().SetPort(dir() + "no-such-device");
+    EXPECT_THROW(station->btn_OpenClick(), serial::EComPort);
+    EXPECT_TRUE(station->Display().Connected());
+    EXPECT_TRUE(window.displayLed);
+    EXPECT_FALSE(window.terminalLed);
+    EXPECT_EQ(window.caption, app::kOpenCaption);
+    EXPECT_FALSE(guard.IsBusy());
+
+    // Next press closes the display and tries the terminal again.
+    EXPECT_THROW(station->btn_OpenClick(), serial::EComPort);
+    EXPECT_FALSE(station->Display().Connected());
+    EXPECT_FALSE(window.displayLed);
+}
+
+TEST_F(StationPortsTest, ClosingTheWindowClosesDisplayThenTerminal) {
+    bool dayFileClosed = false;
+    station->closeDayFile = [&] {
+        dayFileClosed = true;
+        log.push_back("day file closed");
+    };
+    station->btn_OpenClick();
+    log.clear();
+    station->FormClose();
+    EXPECT_THAT(log, ElementsAre("LED2 off", "LED1 off", "may sleep",
+                                 "caption: Kommunikáció indítása", "day file closed"));
+    EXPECT_TRUE(dayFileClosed);
+    EXPECT_FALSE(guard.IsBusy());
+}
+
+TEST_F(StationPortsTest, WeightAndFrameEndInBothJournals) {
+    station->btn_OpenClick();
+    displayPty.drainMaster();
+    displayPty.writeMaster("95.5\r");
+    ASSERT_TRUE(loop.runUntil([&] { return station->fields().PendingWeight != "00000"; }));
+    const std::string frame =
+        std::string("\x02") + "24:03:15    7 14:07:00  12.3 01 45.6 02 58.1 1\x03";
+    terminalPty.writeMaster(frame);
+    ASSERT_TRUE(loop.runUntil([&] { return grading.count() == 1; }));
+    EXPECT_EQ(weight.count(), 1);
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), frame + "\r\n");
+}
+
+class StationSettingsTest : public StationPortsTest {};
+
+TEST_F(StationSettingsTest, SettingsCommandClosesSavesReloadsAndReopens) {
+    const struct {
+        const char* name;
+        bool confirm;
+        const char* baudInFile;
+    } cases[] = {{"OK with 19200", true, "BaudRate=19200"}, {"Cancel", false, "BaudRate=9600"}};
+    for (const auto& settingsCase : cases) {
+        SCOPED_TRACE(settingsCase.name);
+        station->btn_OpenClick();
+        bool closedWhileShown = false;
+        station->runSetupDialog = [&](serial::TComPort& port) {
+            closedWhileShown = !port.Connected();
+            if (settingsCase.confirm)
+                port.SetBaudRate(serial::br19200);
+        };
+        log.clear();
+        station->mnu_TermCSClick();
+        EXPECT_TRUE(closedWhileShown);
+        EXPECT_TRUE(station->Terminal().Connected()) << "given back its open state";
+        EXPECT_THAT(log, ElementsAre("LED1 off", "may sleep", "caption: Kommunikáció indítása",
+                                     "awake", "caption: Kommunikáció lezárása", "LED1 on"));
+        const std::string ini = readFile(dir() + "di300.ini");
+        EXPECT_NE(ini.find(settingsCase.baudInFile), std::string::npos) << ini;
+        EXPECT_NE(ini.find("[Display]\r\nPort=" + displayPty.slavePath()), std::string::npos)
+            << "the other port's section stays";
+        station->btn_OpenClick();
+        station->Terminal().SetBaudRate(serial::br9600);
+    }
+}
+
+TEST_F(StationSettingsTest, ClosedPortStaysClosedAndUnwritableFileIsReported) {
+    station->runSetupDialog = [](serial::TComPort&) {};
+    station->mnu_DispCSClick();
+    EXPECT_FALSE(station->Display().Connected());
+    EXPECT_NE(readFile(dir() + "di300.ini").find("EventChar=#13"), std::string::npos);
+
+    std::filesystem::remove(dir() + "di300.ini");
+    std::filesystem::create_directory(dir() + "di300.ini");
+    station->btn_OpenClick();
+    EXPECT_THROW(station->mnu_DispCSClick(), serial::EComPort);
+    EXPECT_FALSE(station->Display().Connected()) << "the command ends with the port closed";
+    EXPECT_TRUE(station->Terminal().Connected());
+}
+
+} // namespace
