@@ -92,6 +92,12 @@ bool DeviceSimulator::serviceFor(std::chrono::milliseconds limit,
     }
 }
 
+bool DeviceSimulator::letStationRead(std::chrono::milliseconds limit) {
+    return serviceFor(limit, [this] {
+        return terminalLine_.unreadByStation() == 0 && displayLine_.unreadByStation() == 0;
+    });
+}
+
 void DeviceSimulator::log(const std::string& line) const {
     if (log_)
         log_(line);

@@ -55,6 +55,11 @@ public:
     // the start) or the limit passes. Returns done(); without `done`, waits out the limit.
     bool serviceFor(std::chrono::milliseconds limit, const std::function<bool()>& done = {});
 
+    // Before the devices go: gives the station up to `limit` to read what was sent to it, so
+    // the last keys of a script are not lost with the line. Keeps answering meanwhile. True
+    // when everything was read.
+    bool letStationRead(std::chrono::milliseconds limit);
+
 private:
     void log(const std::string& line) const;
     void logBytes(const char* direction, std::string_view bytes) const;

@@ -80,14 +80,20 @@ int runHeadless(const CommandLine& commandLine) {
         announceDevices(simulator);
         log("terminal on " + simulator.terminalPath() + ", display on " + simulator.displayPath());
         ScriptRunner runner(simulator, commandLine.runner, log);
-        if (commandLine.scriptPath.empty())
-            return runner.runStream(scriptFd);
-        std::string script;
-        char buffer[4096];
-        for (ssize_t n; (n = ::read(scriptFd, buffer, sizeof buffer)) > 0;)
-            script.append(buffer, static_cast<std::size_t>(n));
-        ::close(scriptFd);
-        return runner.runText(script);
+        int exitCode = kExitDone;
+        if (commandLine.scriptPath.empty()) {
+            exitCode = runner.runStream(scriptFd);
+        } else {
+            std::string script;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(scriptFd, buffer, sizeof buffer)) > 0;)
+                script.append(buffer, static_cast<std::size_t>(n));
+            ::close(scriptFd);
+            exitCode = runner.runText(script);
+        }
+        if (!simulator.letStationRead(std::chrono::seconds(2)))
+            log("the station left bytes unread on its lines");
+        return exitCode;
     } catch (const std::exception& error) {
         log(error.what());
         return kExitFailed;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <poll.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -55,6 +56,14 @@ PseudoTerminal::PseudoTerminal() {
 PseudoTerminal::~PseudoTerminal() {
     ::close(master_);
     ::close(slave_);
+}
+
+std::size_t PseudoTerminal::unreadByStation() const {
+    // Our own slave descriptor sees the same input queue the station reads from.
+    int waiting = 0;
+    if (::ioctl(slave_, FIONREAD, &waiting) != 0)
+        return 0;
+    return static_cast<std::size_t>(waiting);
 }
 
 std::string PseudoTerminal::readAvailable() {

@@ -20,6 +20,9 @@ public:
     const std::string& slavePath() const { return slavePath_; }
     int masterFd() const { return master_; }
 
+    // Bytes written to the line that the station has not read yet.
+    std::size_t unreadByStation() const;
+
     // Everything waiting from the station now; never blocks.
     std::string readAvailable();
     // Writes all bytes, waiting at most `limit` for room; throws framework::Exception when the
