@@ -148,8 +148,6 @@ class Dialogue : public testing::TestWithParam<std::tuple<DialogueCase, bool>> {
 
 TEST_P(Dialogue, FramesAndAcknowledgements) {
     const auto& [dialogue, overLine] = GetParam();
-    if (overLine && dialogue.needsOneRead)
-        GTEST_SKIP() << "a pseudo-terminal may split one write into several reads";
     std::unique_ptr<Driver> driver;
     if (overLine)
         driver = std::make_unique<LineDriver>();
@@ -176,8 +174,19 @@ TEST_P(Dialogue, FramesAndAcknowledgements) {
     EXPECT_EQ(driver->instrument().undelivered(), dialogue.undelivered);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Dialogue,
-                         testing::Combine(testing::ValuesIn(kDialogues), testing::Bool()),
+// Every dialogue straight into the logic; over the line all but those that need several bytes
+// in one read, since a pseudo-terminal may split a write.
+std::vector<std::tuple<DialogueCase, bool>> dialoguesAndDrivers() {
+    std::vector<std::tuple<DialogueCase, bool>> combinations;
+    for (const DialogueCase& dialogue : kDialogues) {
+        combinations.emplace_back(dialogue, false);
+        if (!dialogue.needsOneRead)
+            combinations.emplace_back(dialogue, true);
+    }
+    return combinations;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Dialogue, testing::ValuesIn(dialoguesAndDrivers()),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) +
                                     (std::get<1>(info.param) ? "_OverTheLine" : "_Direct");

@@ -23,6 +23,8 @@ QDoubleSpinBox* measurementBox(double value, const QString& suffix, QWidget* par
     box->setSingleStep(0.1);
     box->setValue(value);
     box->setSuffix(suffix);
+    // Only a click puts the typing here; otherwise the keyboard works the display's keypad.
+    box->setFocusPolicy(Qt::ClickFocus);
     return box;
 }
 
@@ -63,6 +65,7 @@ InstrumentPanel::InstrumentPanel(InstrumentTerminal& instrument, QWidget* parent
     auto* outOfOrderRow = new QHBoxLayout;
     outOfOrderNumber_ = new QSpinBox(this);
     outOfOrderNumber_->setRange(0, kMaxSequence);
+    outOfOrderNumber_->setFocusPolicy(Qt::ClickFocus);
     auto* outOfOrder = new QPushButton(tr("Send out-of-order number"), this);
     outOfOrder->setObjectName(QStringLiteral("outOfOrder"));
     outOfOrder->setFocusPolicy(Qt::NoFocus);

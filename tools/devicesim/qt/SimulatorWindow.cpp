@@ -47,7 +47,9 @@ SimulatorWindow::SimulatorWindow(DeviceSimulator& simulator, QWidget* parent)
     splitter->addWidget(devices);
     splitter->addWidget(log_);
     setCentralWidget(splitter);
-    setFocusPolicy(Qt::StrongFocus);
+    // The glass holds the focus, and the keys it does not take reach keyPressEvent here.
+    screen_->setFocusPolicy(Qt::StrongFocus);
+    screen_->setFocus();
 
     connect(keypad, &KeypadWidget::keyPressed, this, &SimulatorWindow::pressKey);
     connect(instrumentPanel_, &InstrumentPanel::refused, this, &SimulatorWindow::appendLog);
