@@ -56,7 +56,9 @@ void WeightKeypad::DisplayRxFlag() {
     try {
         display_.WriteText(commitEchoFirst(fields_.PendingWeight, fields_.CursorCol));
         display_.WriteText(commitEchoSecond());
-        display_.PurgeBuffers(true, true);
+        // Keys typed after the CR go; the echoes just written may still sit in the driver's
+        // transmit queue and must reach the screen.
+        display_.PurgeBuffers(true, false);
     } catch (...) {
         resetEntry();
         blink_.setEnabled(true);

@@ -45,7 +45,7 @@ void InstrumentLink::collect(std::string_view chunk) {
 }
 
 void InstrumentLink::TerminalError() {
-    resumePolling();
+    resumePolling(Purge::BothQueues);
 }
 
 void InstrumentLink::LinkStart() {
@@ -66,10 +66,10 @@ void InstrumentLink::acknowledge() {
     terminal_.WriteText(std::string(1, ACK));
 }
 
-void InstrumentLink::resumePolling() {
+void InstrumentLink::resumePolling(Purge purge) {
     fields_.TermBuffer.clear();
     try {
-        terminal_.PurgeBuffers(true, true);
+        terminal_.PurgeBuffers(true, purge == Purge::BothQueues);
     } catch (...) {
         timer1_->setEnabled(true);
         throw;

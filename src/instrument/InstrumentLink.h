@@ -37,8 +37,11 @@ public:
     void stopPolling();
     void acknowledge();
     // Clears TermBuffer, purges the port and enables Timer1; polling resumes even when the
-    // purge fails (its error is raised afterwards).
-    void resumePolling();
+    // purge fails (its error is raised afterwards). After a record only the receive queue is
+    // purged: the port's writes return once the bytes are queued in the driver, so purging
+    // the transmit queue could drop the ACK just written.
+    enum class Purge { ReceiveQueue, BothQueues };
+    void resumePolling(Purge purge = Purge::ReceiveQueue);
 
     bool polling() const { return timer1_->enabled(); }
 

@@ -255,7 +255,7 @@ TEST_F(DisplayTerminalTest, CommitPurgesKeysTypedAfterTheCr) {
     port.receive("12");
     keypad.DisplayRxFlag();
     EXPECT_EQ(port.received, "");
-    EXPECT_EQ(port.purges, (std::vector<std::pair<bool, bool>>{{true, true}}));
+    EXPECT_EQ(port.purges, (std::vector<std::pair<bool, bool>>{{true, false}}));
 }
 
 TEST_F(DisplayTerminalTest, CommitStopsTheBlinkWhileItWritesAndRestartsIt) {

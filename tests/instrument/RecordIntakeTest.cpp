@@ -72,7 +72,8 @@ protected:
     // The link's state after any record: nothing left behind, polling again.
     void expectLinkResumed() {
         EXPECT_EQ(fields.TermBuffer, "");
-        EXPECT_FALSE(terminal.purges.empty());
+        // Only the receive queue: the ACK just written must still go out.
+        EXPECT_EQ(terminal.purges, (std::vector<std::pair<bool, bool>>{{true, false}}));
         EXPECT_TRUE(link.polling());
         EXPECT_EQ(fields.PendingWeight, "00000");
     }
