@@ -21,30 +21,15 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string typeCharacterOf(const ColumnDef& column) {
-    switch (column.type) {
-    case ColumnType::Text:
-        return "$" + std::to_string(column.size);
-    case ColumnType::Integer:
-        return "%";
-    case ColumnType::Float:
-        return "&";
-    case ColumnType::Boolean:
-        return "!";
-    case ColumnType::Date:
-        return "/";
-    case ColumnType::Time:
-        return "*";
-    case ColumnType::DateTime:
-        return "@";
-    case ColumnType::UnixTime:
-        return "#";
-    case ColumnType::UnixTimeLocal:
-        return "-";
-    case ColumnType::WideText:
-        return "~" + std::to_string(column.size);
-    }
-    return "$";
+// The column as an entry of a definition string, such as "VAGDAT:$10" or "VAGSORSZ:%".
+std::string definitionEntryOf(const ColumnDef& column) {
+    static constexpr char kTypeCharacters[] = {'$', '%', '&', '!', '/', '*', '@', '#', '-', '~'};
+    std::string entry = column.name;
+    entry += ':';
+    entry += kTypeCharacters[static_cast<int>(column.type)];
+    if (column.type == ColumnType::Text || column.type == ColumnType::WideText)
+        entry += std::to_string(column.size);
+    return entry;
 }
 
 void createFoldersOf(const std::string& path) {
@@ -291,14 +276,19 @@ std::string TCsvDataSet::headerLine() const {
         if (!csvFieldDef_.empty())
             return csvFieldDef_;
         std::string definition;
-        for (const ColumnDef& column : columns_)
-            definition += (definition.empty() ? "" : std::string(1, style_.separator)) +
-                          column.name + ":" + typeCharacterOf(column);
+        for (const ColumnDef& column : columns_) {
+            if (!definition.empty())
+                definition += style_.separator;
+            definition += definitionEntryOf(column);
+        }
         return definition;
     }
     std::string names;
-    for (std::size_t i = 0; i < columns_.size(); ++i)
-        names += (i ? std::string(1, style_.separator) : "") + columns_[i].name;
+    for (const ColumnDef& column : columns_) {
+        if (!names.empty())
+            names += style_.separator;
+        names += column.name;
+    }
     return names;
 }
 

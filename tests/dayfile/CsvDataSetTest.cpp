@@ -446,8 +446,21 @@ TEST(CsvDataSet, HeaderAndOtherTypesRoundTrip) {
     EXPECT_EQ(reread.FieldByName("UNIX").AsDateTime(), moment);
     EXPECT_EQ(reread.FieldByName("NAME").AsString(), "\xC3\xA1rv\xC3\xAD");
     EXPECT_EQ(reread.FieldByName("COUNT").AsInteger(), -5);
-    reread.Close();
+    reread.Edit();
+    reread.FieldByName("COUNT").SetAsInteger(6);
+    reread.Post();
+    reread.Close(); // the header is made again from the columns the file named
     EXPECT_EQ(reread.FieldCount(), 0);
+    EXPECT_EQ(readFile(path),
+              "FLAG,DAY,TIME,STAMP,UNIX,NAME,COUNT\r\n"
+              "1,2024-03-05,,2024-03-05 08:15:00,65E6D484,\"\xC3\xA1rv\xC3\xAD\",6\r\n");
+    reread.SetExtendedHeaderInfo(true);
+    reread.Open();
+    reread.Edit();
+    reread.FieldByName("COUNT").Clear();
+    reread.Post();
+    reread.Close();
+    EXPECT_EQ(readFile(path).substr(0, 47), "FLAG:$80,DAY:$80,TIME:$80,STAMP:$80,UNIX:$80,NA");
 }
 
 } // namespace
