@@ -23,7 +23,11 @@ enum class DataSetState { Inactive, Browse, Insert, Edit };
 // SaveToFile writes them anywhere. Files are replaced safely (a temporary file renamed over
 // the old one). Errors are exceptions: DataSetError, most of them "<FileName>: <message>", and
 // framework::FileError ("Cannot open file ...", "Cannot create file ...") naming the path and
-// the system's reason. Main thread only; no locks.
+// the system's reason ("<FileName>" is the name as set). Main thread only; no locks.
+//
+// With HasHeaderRow the file's first line is its header: it names the columns when CsvFieldDef
+// is empty (plain names give text columns of 80), otherwise it is skipped. A row's line is kept
+// whole, however long. Destroying an open dataset writes nothing: its owner closes it.
 class TCsvDataSet {
 public:
     TCsvDataSet();

@@ -36,6 +36,14 @@ std::optional<std::int64_t> parseWhole(std::string_view text) {
     return value;
 }
 
+// A double rounded to a whole number (halfway to even), when it is one that fits.
+std::optional<std::int64_t> roundedWhole(double value) {
+    const double rounded = std::nearbyint(value);
+    if (!(std::fabs(rounded) < 9.0e18))
+        return std::nullopt;
+    return static_cast<std::int64_t>(rounded);
+}
+
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size())
         return false;
@@ -159,8 +167,13 @@ std::int32_t TField::AsInteger() const {
     const Value value = currentValue();
     if (const auto* number = std::get_if<std::int32_t>(&value))
         return *number;
-    if (const auto* number = std::get_if<double>(&value))
-        return static_cast<std::int32_t>(std::nearbyint(*number));
+    if (const auto* number = std::get_if<double>(&value)) {
+        const auto whole = roundedWhole(*number);
+        if (!whole || *whole < std::numeric_limits<std::int32_t>::min() ||
+            *whole > std::numeric_limits<std::int32_t>::max())
+            failConversion(formatGeneral(*number, processDecimalSeparator()), "integer");
+        return static_cast<std::int32_t>(*whole);
+    }
     if (const auto* flag = std::get_if<bool>(&value))
         return *flag ? 1 : 0;
     if (const auto* text = std::get_if<std::string>(&value)) {
@@ -313,7 +326,9 @@ void TField::SetAsFloat(double value) {
     case FieldKind::Float:
         return store(Value{value});
     case FieldKind::Integer:
-        return SetAsInteger(static_cast<std::int64_t>(std::nearbyint(value)));
+        if (const auto whole = roundedWhole(value))
+            return SetAsInteger(*whole);
+        failConversion(formatGeneral(value, processDecimalSeparator()), "integer");
     case FieldKind::String:
     case FieldKind::WideString:
         return store(Value{formatGeneral(value, processDecimalSeparator())});

@@ -192,6 +192,13 @@ TEST_F(DayFileDataSet, SettingFieldsFollowsTheirKinds) {
     EXPECT_EQ(errorOf([&] { dataSet.FieldByName("VAGSORSZ").SetAsInteger(1LL << 31); }),
               "2147483648 is not a valid value for field 'VAGSORSZ'. The allowed range is "
               "-2147483648 to 2147483647");
+    EXPECT_EQ(errorOf([&] { dataSet.FieldByName("VAGSORSZ").SetAsFloat(1e300); }),
+              "'1E300' is not a valid integer value for field 'VAGSORSZ'");
+    dataSet.FieldByName("VAGSORSZ").SetAsFloat(2.5); // halfway goes to the even neighbour
+    EXPECT_EQ(dataSet.FieldByName("VAGSORSZ").AsInteger(), 2);
+    dataSet.FieldByName("HASITOTTSULY").SetAsFloat(1e10);
+    EXPECT_EQ(errorOf([&] { dataSet.FieldByName("HASITOTTSULY").AsInteger(); }),
+              "'10000000000' is not a valid integer value for field 'HASITOTTSULY'");
 }
 
 TEST_F(DayFileDataSet, FieldsShowTheirDisplayTexts) {
