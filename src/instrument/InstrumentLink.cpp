@@ -44,7 +44,7 @@ void InstrumentLink::collect(std::string_view chunk) {
     }
 }
 
-void InstrumentLink::TerminalError() {
+void InstrumentLink::TerminalError(serial::TComErrors) {
     resumePolling(Purge::BothQueues);
 }
 

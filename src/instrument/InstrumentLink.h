@@ -3,6 +3,7 @@
 #include "framework/Clock.h"
 #include "framework/Timer.h"
 #include "instrument/WorkingFields.h"
+#include "serial/ComTypes.h"
 #include "serial/PortChannel.h"
 
 #include <memory>
@@ -26,7 +27,8 @@ public:
 
     // Port handlers.
     void TerminalRxChar(int count);
-    void TerminalError();
+    // A line error: the partial frame goes and polling resumes; which errors does not matter.
+    void TerminalError(serial::TComErrors errors);
     // Timer1's tick: one poll.
     void Timer1Timer();
     // After the terminal port opened, before it closes.

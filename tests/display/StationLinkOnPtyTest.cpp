@@ -55,7 +55,9 @@ protected:
         terminal->OnBeforeClose = [this](serial::TComPort&) { link.LinkStop(); };
         terminal->OnRxChar = [this](serial::TComPort&, int count) { link.TerminalRxChar(count); };
         terminal->OnRxFlag = [this](serial::TComPort&) { intake.TerminalRxFlag(); };
-        terminal->OnError = [this](serial::TComPort&, serial::TComErrors) { link.TerminalError(); };
+        terminal->OnError = [this](serial::TComPort&, serial::TComErrors errors) {
+            link.TerminalError(errors);
+        };
 
         displayPort->SetPort(displayLine.slavePath());
         displayPort->OnAfterOpen = [this](serial::TComPort&) { screen.DisplayStart(); };

@@ -138,7 +138,7 @@ TEST_F(InstrumentLinkTest, LineErrorDropsThePartialFrameAndResumesPolling) {
     deliver("\x02"
             "24:03:15   1");
     terminal.receive("rest");
-    link.TerminalError();
+    link.TerminalError({serial::ceFrame});
     EXPECT_EQ(fields.TermBuffer, "");
     EXPECT_EQ(terminal.purges, (std::vector<std::pair<bool, bool>>{{true, true}}));
     EXPECT_EQ(terminal.received, "");
@@ -150,7 +150,7 @@ TEST_F(InstrumentLinkTest, LineErrorDropsThePartialFrameAndResumesPolling) {
 TEST_F(InstrumentLinkTest, FailingPurgeAfterLineErrorStillResumesPolling) {
     fields.TermBuffer = "\x02 12";
     terminal.failPurge = true;
-    EXPECT_THROW(link.TerminalError(), framework::Exception);
+    EXPECT_THROW(link.TerminalError({serial::ceOverrun}), framework::Exception);
     EXPECT_EQ(fields.TermBuffer, "");
     EXPECT_TRUE(link.polling());
 }

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 
 using namespace instrument;
 using namespace std::chrono;
@@ -203,6 +204,17 @@ TEST_F(RecordIntakeTest, RecordsAreKeptReplacedShownOrDroppedBySequenceNumber) {
          {kWeight10, kWeight11},
          11,
          RecordScreenValues{"", "00000", "00", "00", "00.0", 15}},
+        {"frame far longer than the columns",
+         10,
+         "095.5",
+         {},
+         {},
+         kLine11.substr(0, kLine11.size() - 1) + std::string(500, '7') + "\x03",
+         15,
+         {kLine11.substr(0, kLine11.size() - 1) + std::string(500, '7') + "\x03"},
+         {kNowStamp + "  095.5"},
+         11,
+         RecordScreenValues{"   11", "095.5", "16", "60", "58.3", 15}},
         // Number 0 right after the link started: nothing to replace, so a new carcass.
         {"number 0 on empty journals",
          0,
@@ -444,4 +456,45 @@ TEST_F(RecordIntakeTest, TenRecordsMakeTenLinesInEachFile) {
         EXPECT_EQ(line.size(), 23u);
     const std::string bytes = readFile(fields.WeightJournalPath);
     EXPECT_EQ(bytes.size(), 10u * 25u);
+}
+
+TEST_F(RecordIntakeTest, RandomBytesNeverCrashNorLoseAJournalLine) {
+    std::mt19937 random(20240315);
+    std::uniform_int_distribution<int> byte(0, 255);
+    std::uniform_int_distribution<int> length(0, 80);
+    gradingView.lines = {kLine10};
+    weightView.lines = {kWeight10};
+    fields.LastSerial = 10;
+    int handled = 0;
+    for (int chunk = 0; chunk < 1500; ++chunk) {
+        std::string bytes;
+        for (int i = length(random); i > 0; --i)
+            bytes += static_cast<char>(byte(random) < 40 ? "0123456789 .:"[byte(random) % 13]
+                                                         : byte(random));
+        // Now and then a weight waits and a well-formed frame comes through.
+        if (chunk % 25 == 0) {
+            fields.PendingWeight = "100.0";
+            bytes += gradingFrame("  " + std::to_string(100 + chunk / 25));
+        }
+        const Lines before = gradingView.lines;
+        terminal.receive(bytes);
+        link.TerminalRxChar(terminal.pending());
+        EXPECT_LE(fields.TermBuffer.size(), InstrumentLink::kTermBufferCap);
+        if (bytes.find('\x03') == std::string::npos)
+            continue;
+        try {
+            intake.TerminalRxFlag();
+            ++handled;
+        } catch (const framework::Exception&) {
+        }
+        // Lines only come; at most the last one is replaced by its own carcass again.
+        ASSERT_GE(gradingView.lines.size(), before.size());
+        for (std::size_t i = 0; i + 1 < before.size(); ++i)
+            ASSERT_EQ(gradingView.lines[i], before[i]);
+        ASSERT_EQ(gradingView.lines.size(), weightView.lines.size());
+        EXPECT_EQ(fields.TermBuffer, "");
+        EXPECT_TRUE(link.polling());
+    }
+    EXPECT_GT(handled, 0);
+    EXPECT_EQ(readFile(fields.GradingJournalPath), framework::joinLinesCrLf(gradingView.lines));
 }
