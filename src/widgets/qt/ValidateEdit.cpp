@@ -1,0 +1,153 @@
+#include "widgets/qt/ValidateEdit.h"
+
+#include "framework/ErrorReport.h"
+#include "framework/FormatSettings.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace widgets {
+
+namespace {
+
+void callHandler(const std::function<void()>& handler) {
+    if (handler)
+        framework::runGuarded(handler);
+}
+
+// The keypad's decimal key gives "." or "," depending on the keyboard layout.
+bool isKeypadDecimal(const QKeyEvent* event) {
+    return event->modifiers().testFlag(Qt::KeypadModifier) &&
+           (event->key() == Qt::Key_Period || event->key() == Qt::Key_Comma);
+}
+
+// Ctrl with a letter is a command (paste, cut, ...), not a typed character; Ctrl with Alt is
+// AltGr on some keyboards, which types characters.
+bool isShortcut(const QKeyEvent* event) {
+    return event->modifiers().testFlag(Qt::ControlModifier) &&
+           !event->modifiers().testFlag(Qt::AltModifier);
+}
+
+bool isFocusChangeInsideTheWindow(const QFocusEvent* event) {
+    return event->reason() != Qt::ActiveWindowFocusReason &&
+           event->reason() != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+TValidateEdit::TValidateEdit(QWidget* parent) : QLineEdit(parent) {
+    setAlignment(Qt::AlignRight);
+    connect(this, &QLineEdit::textChanged, this, [this] { shownTextChanged(); });
+}
+
+void TValidateEdit::setCheckChars(const QString& characters) {
+    format_.checkChars = characters.toStdU32String();
+}
+
+QString TValidateEdit::checkChars() const {
+    return QString::fromStdU32String(acceptedCharacters(formatInForce()));
+}
+
+std::int64_t TValidateEdit::integerValue() const {
+    return widgets::integerValue(editText_.toStdU32String());
+}
+
+FieldFormat TValidateEdit::formatInForce() const {
+    FieldFormat format = format_;
+    const auto& settings = framework::formatSettings();
+    format.decimalSeparator = static_cast<unsigned char>(settings.decimalSeparator);
+    format.currencySymbol = QString::fromStdString(settings.currencySymbol).toStdU32String();
+    return format;
+}
+
+bool TValidateEdit::acceptsTyped(char32_t c) const {
+    const FieldFormat format = formatInForce();
+    // Where a selection begins, the typed character will stand.
+    const int place = hasSelectedText() ? selectionStart() : cursorPosition();
+    return isAcceptable(c, static_cast<std::size_t>(place),
+                        normalizeText(text().toStdU32String(), format), hasSelectedText(), format);
+}
+
+void TValidateEdit::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        commit(lastCommitted_);
+        selectAll();
+        event->accept();
+        return;
+    }
+    const std::u32string typed = event->text().toStdU32String();
+    if (typed.size() == 1 && typed[0] >= 32 && typed[0] != 127 && !isShortcut(event)) {
+        const char32_t c = isKeypadDecimal(event) ? formatInForce().decimalSeparator : typed[0];
+        if (!acceptsTyped(c)) {
+            event->accept();
+            return;
+        }
+        if (c != typed[0]) {
+            QKeyEvent replaced(event->type(), event->key(), event->modifiers(),
+                               QString::fromStdU32String(std::u32string(1, c)),
+                               event->isAutoRepeat(), static_cast<quint16>(event->count()));
+            QLineEdit::keyPressEvent(&replaced);
+            return;
+        }
+    }
+    const bool pastes = event->matches(QKeySequence::Paste);
+    QLineEdit::keyPressEvent(event);
+    if (pastes)
+        commit(text());
+}
+
+void TValidateEdit::focusInEvent(QFocusEvent* event) {
+    // Refresh before the base class selects the text for a keyboard entry.
+    showText(QString::fromStdU32String(shownTextFor(editText_.toStdU32String(), formatInForce())));
+    QLineEdit::focusInEvent(event);
+}
+
+void TValidateEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (isFocusChangeInsideTheWindow(event))
+        commit(text());
+}
+
+void TValidateEdit::dropEvent(QDropEvent* event) {
+    QLineEdit::dropEvent(event);
+    commit(text());
+}
+
+void TValidateEdit::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu* menu = createStandardContextMenu();
+    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
+        connect(paste, &QAction::triggered, this, [this] { commit(text()); });
+    menu->exec(event->globalPos());
+    delete menu;
+}
+
+void TValidateEdit::commit(const QString& text) {
+    const auto result = commitText(text.toStdU32String(), formatInForce());
+    editText_ = QString::fromStdU32String(result.valueText);
+    showText(QString::fromStdU32String(result.shownText));
+    const bool valueChanged = editText_ != lastCommitted_;
+    lastCommitted_ = editText_;
+    if (valueChanged)
+        callHandler(onValueChanged_);
+}
+
+// The program's own replacement of the shown text: it does not follow into EditText.
+void TValidateEdit::showText(const QString& text) {
+    if (text == QLineEdit::text())
+        return;
+    showing_ = true;
+    QLineEdit::setText(text);
+    showing_ = false;
+}
+
+void TValidateEdit::shownTextChanged() {
+    if (!showing_)
+        editText_ = QString::fromStdU32String(
+            normalizeText(QLineEdit::text().toStdU32String(), formatInForce()));
+    callHandler(onChange_);
+}
+
+} // namespace widgets
