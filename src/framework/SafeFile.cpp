@@ -94,6 +94,10 @@ void replaceFileSafely(const std::string& path, std::string_view bytes) {
     if (replacing && (existing.st_mode & 0222) == 0)
         throw createError(path, EACCES);
     const std::string folder = folderOf(path);
+    // Likewise a folder without write permission.
+    struct stat folderInfo {};
+    if (::stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & 0222) == 0)
+        throw createError(path, EACCES);
     std::string temporary = path + ".XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)

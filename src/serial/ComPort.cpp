@@ -11,9 +11,9 @@
 #include <chrono>
 #include <cstring>
 #include <poll.h>
-#include <utility>
 #include <sys/eventfd.h>
 #include <unistd.h>
+#include <utility>
 
 namespace serial {
 

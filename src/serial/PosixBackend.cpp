@@ -2,6 +2,7 @@
 // and break errors marked in the data (PARMRK) and overruns counted by the driver.
 
 #include "serial/PortBackend.h"
+#include "serial/PosixTermios.h"
 #include "serial/Termios2.h"
 
 #include <cerrno>
@@ -10,6 +11,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
@@ -21,55 +24,6 @@ namespace {
 // Pseudo-terminals and some adapters have no modem lines or no exclusive mode.
 bool notSupported(int error) {
     return error == EINVAL || error == ENOTTY || error == EOPNOTSUPP;
-}
-
-speed_t posixSpeed(int rate) {
-    switch (rate) {
-    case 110:
-        return B110;
-    case 300:
-        return B300;
-    case 600:
-        return B600;
-    case 1200:
-        return B1200;
-    case 2400:
-        return B2400;
-    case 4800:
-        return B4800;
-    case 9600:
-        return B9600;
-    case 19200:
-        return B19200;
-    case 38400:
-        return B38400;
-    case 57600:
-        return B57600;
-    case 115200:
-        return B115200;
-    case 230400:
-        return B230400;
-    case 460800:
-        return B460800;
-    case 921600:
-        return B921600;
-    default:
-        return B0;
-    }
-}
-
-tcflag_t characterSize(TDataBits bits) {
-    switch (bits) {
-    case dbFive:
-        return CS5;
-    case dbSix:
-        return CS6;
-    case dbSeven:
-        return CS7;
-    case dbEight:
-        return CS8;
-    }
-    return CS8;
 }
 
 class PosixBackend : public PortBackend {
@@ -87,6 +41,9 @@ public:
         if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
             return fail(fd, errno == EWOULDBLOCK ? EBUSY : errno);
         hasSaved_ = ::tcgetattr(fd, &saved_) == 0;
+        struct stat info {};
+        pseudoTerminal_ = ::fstat(fd, &info) == 0 && major(info.st_rdev) >= kPtySlaveMajor &&
+                          major(info.st_rdev) < kPtySlaveMajor + 8;
         fd_ = fd;
         mark_ = MarkState::None;
         hasCounts_ = ::ioctl(fd_, TIOCGICOUNT, &counts_) == 0;
@@ -108,65 +65,21 @@ public:
     int applyTimeouts(const TimeoutSettings&) override { return fd_ >= 0 ? 0 : EBADF; }
 
     int applyLineSettings(const PortSettings& s) override {
-        termios t{};
-        if (::tcgetattr(fd_, &t) != 0)
+        termios current{};
+        if (::tcgetattr(fd_, &current) != 0)
             return errno;
-        const ParitySettings& parity = s.Parity;
-        const FlowControlSettings& flow = s.FlowControl;
-        t.c_iflag &= ~(IGNBRK | BRKINT | ISTRIP | INLCR | IGNCR | ICRNL | IXON | IXOFF | IXANY |
-                       IGNPAR | IMAXBEL | IUCLC);
-        // Errors and breaks come marked in the data: \377 \0 c, a received \377 doubled.
-        t.c_iflag |= PARMRK | INPCK;
-        if (flow.XonXoffOut)
-            t.c_iflag |= IXON;
-        if (flow.XonXoffIn)
-            t.c_iflag |= IXOFF;
-        t.c_oflag &= ~OPOST;
-        t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-        t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL);
-        t.c_cflag |= CREAD | CLOCAL | characterSize(s.DataBits);
-        switch (parity.Bits) {
-        case prNone:
-            break;
-        case prOdd:
-            t.c_cflag |= PARENB | PARODD;
-            break;
-        case prEven:
-            t.c_cflag |= PARENB;
-            break;
-        case prMark:
-            t.c_cflag |= PARENB | CMSPAR | PARODD;
-            break;
-        case prSpace:
-            t.c_cflag |= PARENB | CMSPAR;
-            break;
-        }
-        if (s.StopBits != sbOneStopBit)
-            t.c_cflag |= CSTOPB;
-        if (flow.OutCTSFlow || flow.ControlRTS == rtsHandshake)
-            t.c_cflag |= CRTSCTS;
-        t.c_cc[VMIN] = 1;
-        t.c_cc[VTIME] = 0;
-        t.c_cc[VSTART] = static_cast<cc_t>(flow.XonChar);
-        t.c_cc[VSTOP] = static_cast<cc_t>(flow.XoffChar);
-
-        const int rate = s.BaudRate == brCustom ? s.CustomBaudRate : baudRateValue(s.BaudRate);
-        const speed_t speed = posixSpeed(rate);
-        if (speed != B0) {
-            ::cfsetispeed(&t, speed);
-            ::cfsetospeed(&t, speed);
-        }
-        if (::tcsetattr(fd_, TCSANOW, &t) != 0)
+        const termios wanted = rawTermios(current, s);
+        if (::tcsetattr(fd_, TCSANOW, &wanted) != 0)
             return errno;
+        const speed_t speed = posixSpeed(lineRate(s));
         if (speed == B0)
-            if (const int error = setCustomLineSpeed(fd_, rate))
+            if (const int error = setCustomLineSpeed(fd_, lineRate(s)))
                 return error;
-        if (const int error = verify(t, speed))
+        if (const int error = verify(wanted, speed))
             return error;
-
-        replaceErrors_ = parity.Check && parity.Replace;
-        replaceChar_ = parity.ReplaceChar;
-        return applyModemLines(flow);
+        replaceErrors_ = s.Parity.Check && s.Parity.Replace;
+        replaceChar_ = s.Parity.ReplaceChar;
+        return applyModemLines(s.FlowControl);
     }
 
     int waitHandle() const override { return fd_; }
@@ -267,7 +180,9 @@ private:
         termios actual{};
         if (::tcgetattr(fd_, &actual) != 0)
             return errno;
-        constexpr tcflag_t kCflags = CSIZE | PARENB | PARODD | CSTOPB;
+        // A pseudo-terminal always keeps eight bits without parity.
+        const tcflag_t kCflags =
+            pseudoTerminal_ ? tcflag_t{CSTOPB} : tcflag_t{CSIZE | PARENB | PARODD | CSTOPB};
         constexpr tcflag_t kIflags = PARMRK | INPCK | IXON | IXOFF | ISTRIP | IGNBRK | BRKINT;
         if ((actual.c_cflag & kCflags) != (wanted.c_cflag & kCflags) ||
             (actual.c_iflag & kIflags) != (wanted.c_iflag & kIflags) ||
@@ -350,7 +265,11 @@ private:
         counts_ = now;
     }
 
+    // The majors of the pseudo-terminal slaves (136 to 143).
+    static constexpr unsigned kPtySlaveMajor = 136;
+
     int fd_ = -1;
+    bool pseudoTerminal_ = false;
     termios saved_{};
     bool hasSaved_ = false;
     MarkState mark_ = MarkState::None;

@@ -45,6 +45,19 @@ TEST(SafeFile, ReadOnlyFileIsLeftByteForByte) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+TEST(SafeFile, ReadOnlyFolderIsRefusedAndItsFileKept) {
+    TempDir dir;
+    const auto folder = dir.file("ro");
+    std::filesystem::create_directory(folder);
+    const auto path = folder + "/di300.ini";
+    writeFile(path, "old");
+    ::chmod(folder.c_str(), 0555);
+    EXPECT_THROW(framework::replaceFileSafely(path, "new"), framework::FileError);
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
+}
+
 TEST(SafeFile, KeepsPermissionsOfTheReplacedFile) {
     TempDir dir;
     const auto path = dir.file("f.txt");

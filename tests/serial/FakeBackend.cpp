@@ -1,0 +1,164 @@
+#include "FakeBackend.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+#include <utility>
+
+namespace serial_test {
+
+using namespace serial;
+
+FakeDevice::FakeDevice() : signalFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+FakeDevice::~FakeDevice() {
+    ::close(signalFd_);
+}
+
+namespace {
+void signal(int fd) {
+    const std::uint64_t one = 1;
+    [[maybe_unused]] auto n = ::write(fd, &one, sizeof one);
+}
+void unsignal(int fd) {
+    std::uint64_t value = 0;
+    [[maybe_unused]] auto n = ::read(fd, &value, sizeof value);
+}
+} // namespace
+
+void FakeDevice::receive(const std::string& bytes, TComErrors errors, TComEvents events) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.data += bytes;
+        pending_.errors.insert(errors);
+        pending_.events.insert(events);
+    }
+    signal(signalFd_);
+}
+
+void FakeDevice::hangUp(int error) {
+    {
+        std::lock_guard lock(mutex_);
+        pending_.goneError = error;
+    }
+    signal(signalFd_);
+}
+
+void FakeDevice::setModemLines(TComSignals lines) {
+    std::lock_guard lock(mutex_);
+    lines_ = lines;
+}
+
+void FakeDevice::comeBack() {
+    std::lock_guard lock(mutex_);
+    pending_ = {};
+}
+
+std::string FakeDevice::written() {
+    std::lock_guard lock(mutex_);
+    return written_;
+}
+
+std::vector<std::string> FakeDevice::calls() {
+    std::lock_guard lock(mutex_);
+    return calls_;
+}
+
+int FakeDevice::takes() {
+    std::lock_guard lock(mutex_);
+    return takes_;
+}
+
+class FakeBackend : public PortBackend {
+public:
+    explicit FakeBackend(std::shared_ptr<FakeDevice> device) : d_(std::move(device)) {}
+
+    int open(const std::string& path) override {
+        std::lock_guard lock(d_->mutex_);
+        d_->calls_.push_back("open " + path);
+        if (d_->openError)
+            return d_->openError;
+        d_->open_ = true;
+        return 0;
+    }
+    void close() override {
+        std::lock_guard lock(d_->mutex_);
+        d_->calls_.push_back("close");
+        d_->open_ = false;
+    }
+    int applyQueueSizes(const BufferSettings& buffer) override {
+        std::lock_guard lock(d_->mutex_);
+        d_->calls_.push_back("queues " + std::to_string(buffer.InputSize) + " " +
+                             std::to_string(buffer.OutputSize));
+        return d_->queueError;
+    }
+    int applyLineSettings(const PortSettings& settings) override {
+        std::lock_guard lock(d_->mutex_);
+        d_->calls_.push_back("line");
+        d_->lastLineSettings = settings;
+        return d_->lineError;
+    }
+    int applyTimeouts(const TimeoutSettings&) override {
+        std::lock_guard lock(d_->mutex_);
+        d_->calls_.push_back("timeouts");
+        return d_->timeoutsError;
+    }
+    int waitHandle() const override { return d_->signalFd_; }
+    int takeInput(DeviceInput& input) override {
+        std::lock_guard lock(d_->mutex_);
+        ++d_->takes_;
+        unsignal(d_->signalFd_);
+        const int gone = d_->pending_.goneError;
+        input = std::exchange(d_->pending_, DeviceInput{});
+        // A device that went away stays away until it is opened again.
+        d_->pending_.goneError = gone;
+        return 0;
+    }
+    int writeSome(const char* data, std::size_t count, std::size_t& written) override {
+        std::lock_guard lock(d_->mutex_);
+        if (d_->pending_.goneError)
+            return d_->pending_.goneError;
+        const std::size_t room =
+            d_->writeCapacity == static_cast<std::size_t>(-1)
+                ? count
+                : d_->writeCapacity - std::min(d_->writeCapacity, d_->written_.size());
+        written = std::min(room, count);
+        d_->written_.append(data, written);
+        return 0;
+    }
+    int waitWritable(int timeoutMs, int cancelFd, bool& ready) override {
+        {
+            std::lock_guard lock(d_->mutex_);
+            ready = d_->writeCapacity == static_cast<std::size_t>(-1) ||
+                    d_->written_.size() < d_->writeCapacity;
+        }
+        if (ready)
+            return 0;
+        pollfd fd{cancelFd, POLLIN, 0};
+        ::poll(&fd, 1, timeoutMs);
+        return 0;
+    }
+    int outputQueued(int& count) override {
+        count = 0;
+        return 0;
+    }
+    int purge(bool input, bool output) override {
+        std::lock_guard lock(d_->mutex_);
+        d_->calls_.push_back(std::string("purge") + (input ? " in" : "") + (output ? " out" : ""));
+        return d_->purgeError;
+    }
+    int modemSignals(TComSignals& signals) override {
+        std::lock_guard lock(d_->mutex_);
+        signals = d_->lines_;
+        return d_->modemError;
+    }
+
+private:
+    std::shared_ptr<FakeDevice> d_;
+};
+
+std::unique_ptr<PortBackend> makeFakeBackend(std::shared_ptr<FakeDevice> device) {
+    return std::make_unique<FakeBackend>(std::move(device));
+}
+
+} // namespace serial_test

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "serial/PortBackend.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace serial_test {
+
+// A scripted device: the test pushes what the device "receives" and sets the failures and the
+// modem lines; the port sees it through the backend interface. What a pseudo-terminal cannot
+// produce (line errors, breaks, modem changes) comes from here.
+class FakeDevice {
+public:
+    FakeDevice();
+    ~FakeDevice();
+
+    // Input for the port: bytes, line errors and line events, handed over at the next take.
+    void receive(const std::string& bytes, serial::TComErrors errors = {},
+                 serial::TComEvents events = {});
+    void hangUp(int error);
+    void setModemLines(serial::TComSignals lines);
+    // After the device was opened again it works again.
+    void comeBack();
+
+    std::string written();
+    std::vector<std::string> calls();
+    int takes();
+
+    // Failures of the next calls (0: none).
+    int openError = 0;
+    int lineError = 0;
+    int queueError = 0;
+    int timeoutsError = 0;
+    int modemError = 0;
+    int purgeError = 0;
+    // Bytes the device accepts before its output stays full (none: no limit).
+    std::size_t writeCapacity = static_cast<std::size_t>(-1);
+    serial::PortSettings lastLineSettings;
+
+private:
+    friend class FakeBackend;
+    std::mutex mutex_;
+    int signalFd_ = -1;
+    serial::DeviceInput pending_;
+    serial::TComSignals lines_;
+    std::string written_;
+    std::vector<std::string> calls_;
+    int takes_ = 0;
+    bool open_ = false;
+};
+
+std::unique_ptr<serial::PortBackend> makeFakeBackend(std::shared_ptr<FakeDevice> device);
+
+} // namespace serial_test

@@ -1,0 +1,499 @@
+// The port's runtime on a scripted device: handler order, event sets and their order, the
+// three delivery modes, closing while deliveries are under way, and a device that goes away.
+
+#include "FakeBackend.h"
+#include "Recorder.h"
+#include "TestLoop.h"
+#include "framework/ErrorReport.h"
+#include "serial/ComPort.h"
+#include "serial/StationPorts.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+using namespace serial;
+using serial_test::FakeDevice;
+using serial_test::Gate;
+using serial_test::Recorder;
+using testing_support::TestLoop;
+
+std::string errorsText(TComErrors errors) {
+    static const char* names[] = {"Frame", "RxParity", "Overrun", "Break",
+                                  "IO",    "Mode",     "RxOver",  "TxFull"};
+    std::string text;
+    for (int i = 0; i <= ceTxFull; ++i)
+        if (errors.contains(TComError(i)))
+            text += std::string(text.empty() ? "" : "+") + names[i];
+    return text;
+}
+
+// A test loop that also counts what was posted to it, so a test can wait for the event thread
+// to have handed something over.
+class CountingLoop : public TestLoop {
+public:
+    void post(std::function<void()> fn) override {
+        TestLoop::post(std::move(fn));
+        posted.add("post");
+    }
+    Recorder posted;
+};
+
+class PortFixture {
+protected:
+    explicit PortFixture(TSyncMethod mode = smWindowSync) : mode_(mode) {
+        port = std::make_unique<TComPort>("Terminal", loop, serial_test::makeFakeBackend(device));
+        port->AssignSettings(TerminalPortSettings());
+        port->SetSyncMethod(mode);
+        recordEveryHandler();
+        framework::setErrorReporter([this](const std::string& message) { reported.add(message); });
+    }
+    ~PortFixture() {
+        port.reset();
+        framework::setErrorReporter(nullptr);
+    }
+
+    void recordEveryHandler() {
+        TComPort& p = *port;
+        p.OnBeforeOpen = [this](TComPort&) { log.add("BeforeOpen"); };
+        p.OnAfterOpen = [this](TComPort&) { log.add("AfterOpen"); };
+        p.OnBeforeClose = [this](TComPort&) { log.add("BeforeClose"); };
+        p.OnAfterClose = [this](TComPort&) { log.add("AfterClose"); };
+        p.OnRxChar = [this](TComPort& sender, int count) {
+            std::string text;
+            sender.ReadText(text, count);
+            log.add("RxChar:" + text);
+        };
+        p.OnRxBuf = [this](TComPort&, const char* buffer, int count) {
+            log.add("RxBuf:" + std::string(buffer, static_cast<std::size_t>(count)));
+        };
+        p.OnTxEmpty = [this](TComPort&) { log.add("TxEmpty"); };
+        p.OnBreak = [this](TComPort&) { log.add("Break"); };
+        p.OnRing = [this](TComPort&) { log.add("Ring"); };
+        p.OnRxFlag = [this](TComPort&) { log.add("RxFlag"); };
+        p.OnRx80Full = [this](TComPort&) { log.add("Rx80Full"); };
+        p.OnCTSChange = [this](TComPort&, bool on) { log.add(on ? "CTS:1" : "CTS:0"); };
+        p.OnDSRChange = [this](TComPort&, bool on) { log.add(on ? "DSR:1" : "DSR:0"); };
+        p.OnRLSDChange = [this](TComPort&, bool on) { log.add(on ? "RLSD:1" : "RLSD:0"); };
+        p.OnError = [this](TComPort&, TComErrors errors) {
+            log.add("Error:" + errorsText(errors));
+        };
+    }
+
+    // Runs deliveries until done holds: on the main thread for the synchronised modes, by
+    // waiting for the event thread with smNone.
+    bool settle(const std::function<bool()>& done) {
+        if (mode_ == smNone)
+            return log.waitFor(done);
+        return loop.runUntil(done);
+    }
+
+    void openQuietly() {
+        port->OpenPort();
+        log.clear();
+    }
+
+    TSyncMethod mode_;
+    CountingLoop loop;
+    std::shared_ptr<FakeDevice> device = std::make_shared<FakeDevice>();
+    std::unique_ptr<TComPort> port;
+    Recorder log;
+    Recorder reported;
+};
+
+using Entries = std::vector<std::string>;
+
+// --- open and close ----------------------------------------------------------------------------
+
+class PortOpenClose : public PortFixture, public ::testing::Test {};
+
+TEST_F(PortOpenClose, HandlersRunInOrderAndOnlyOnChange) {
+    device->setModemLines({csCTS, csRLSD});
+    port->OpenPort();
+    port->OpenPort();
+    EXPECT_TRUE(port->Connected());
+    port->ClosePort();
+    port->ClosePort();
+    EXPECT_FALSE(port->Connected());
+    EXPECT_EQ(log.entries(), (Entries{"BeforeOpen", "AfterOpen", "CTS:1", "DSR:0", "RLSD:1",
+                                      "CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "AfterClose"}));
+    EXPECT_EQ(device->calls(), (Entries{"open /dev/ttyS0", "queues 80 10", "line", "timeouts",
+                                        "purge in out", "close"}));
+}
+
+TEST_F(PortOpenClose, ConnectedAssignmentOpensAndCloses) {
+    port->SetConnected(true);
+    port->SetConnected(true);
+    EXPECT_TRUE(port->Connected());
+    port->SetConnected(false);
+    EXPECT_FALSE(port->Connected());
+    EXPECT_EQ(log.count("BeforeOpen"), 1);
+    EXPECT_EQ(log.count("AfterClose"), 1);
+}
+
+TEST_F(PortOpenClose, FailedOpenLeavesThePortClosed) {
+    struct Case {
+        int FakeDevice::*failure;
+        int code;
+        bool deviceClosedAgain;
+    };
+    const Case cases[] = {{&FakeDevice::openError, CE_OpenFailed, false},
+                          {&FakeDevice::queueError, CE_SetupComFailed, true},
+                          {&FakeDevice::lineError, CE_SetStateFailed, true},
+                          {&FakeDevice::timeoutsError, CE_TimeoutsFailed, true}};
+    for (const Case& c : cases) {
+        log.clear();
+        (*device).*c.failure = ENOENT;
+        try {
+            port->OpenPort();
+            FAIL() << c.code;
+        } catch (const EComPort& error) {
+            EXPECT_EQ(error.ErrorCode(), c.code);
+            EXPECT_EQ(error.SystemError(), ENOENT);
+            EXPECT_EQ(std::string(error.what()), ComErrorText(c.code) + " (Error: 2)");
+        }
+        (*device).*c.failure = 0;
+        EXPECT_FALSE(port->Connected());
+        EXPECT_EQ(log.entries(), Entries{"BeforeOpen"});
+        EXPECT_EQ(device->calls().back() == "close", c.deviceClosedAgain);
+        // No event thread: nothing received is ever delivered.
+        device->receive("x\x03");
+        EXPECT_EQ(loop.runPending(), 0u);
+    }
+    port->OpenPort();
+    EXPECT_TRUE(port->Connected());
+}
+
+TEST_F(PortOpenClose, OperationsOnAClosedPort) {
+    struct Case {
+        const char* name;
+        std::function<void(TComPort&)> call;
+        int code;
+        int systemError;
+    };
+    const Case cases[] = {
+        {"read",
+         [](TComPort& p) {
+             std::string t;
+             p.ReadText(t, 1);
+         },
+         CEPortNotOpen, -1},
+        {"read bytes",
+         [](TComPort& p) {
+             char b[4];
+             p.ReadBytes(b, 4);
+         },
+         CEPortNotOpen, -1},
+        {"write", [](TComPort& p) { p.WriteText("x"); }, CEPortNotOpen, -1},
+        {"write bytes", [](TComPort& p) { p.WriteBytes("xy", 2); }, CEPortNotOpen, -1},
+        {"purge", [](TComPort& p) { p.PurgeBuffers(true, true); }, CE_PurgeFailed, EBADF},
+        {"pending", [](TComPort& p) { p.PendingInput(); }, CE_ClearComFailed, EBADF},
+        {"errors", [](TComPort& p) { p.TakeLineErrors(); }, CE_ClearComFailed, EBADF},
+        {"modem", [](TComPort& p) { p.ModemSignals(); }, CE_ModemStatFailed, EBADF},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.call(*port);
+            FAIL() << c.name;
+        } catch (const EComPort& error) {
+            EXPECT_EQ(error.ErrorCode(), c.code) << c.name;
+            EXPECT_EQ(error.SystemError(), c.systemError) << c.name;
+        }
+    }
+    EXPECT_THROW(port->WriteText("x"), EComPort);
+    try {
+        port->WriteText("x");
+    } catch (const EComPort& error) {
+        EXPECT_STREQ(error.what(), "Port Not Open");
+    }
+    // Nothing to do is no failure, open or not.
+    std::string text = "old";
+    EXPECT_EQ(port->ReadText(text, 0), 0);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(port->WriteText(""), 0);
+    port->OpenPort();
+    EXPECT_EQ(port->ReadText(text, -1), 0);
+    EXPECT_EQ(port->WriteText(""), 0);
+    EXPECT_EQ(device->written(), "");
+}
+
+TEST_F(PortOpenClose, ReadsWritesAndPurgesGoThroughTheReceiveQueue) {
+    port->SetEvents({});
+    port->SetDiscardNull(true);
+    openQuietly();
+    device->receive(std::string("ab\0c", 4));
+    EXPECT_EQ(port->PendingInput(), 3);
+    std::string text;
+    EXPECT_EQ(port->ReadText(text, 2), 2);
+    EXPECT_EQ(text, "ab");
+    device->receive("de");
+    EXPECT_EQ(port->ReadText(text, 10), 3);
+    EXPECT_EQ(text, "cde");
+    // A read returns at once with what is queued, even with nothing queued.
+    EXPECT_EQ(port->ReadText(text, 5), 0);
+    device->receive("fg");
+    EXPECT_EQ(port->PendingInput(), 2);
+    port->PurgeBuffers(true, false);
+    EXPECT_EQ(port->PendingInput(), 0);
+    EXPECT_EQ(device->calls().back(), "purge in");
+    EXPECT_EQ(port->WriteText("\x05"), 1);
+    EXPECT_EQ(device->written(), "\x05");
+    // Without an event thread nothing is delivered.
+    EXPECT_EQ(loop.runPending(), 0u);
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(PortOpenClose, WriteGivesUpWhenItsTimeoutExpires) {
+    port->Timeouts().SetWriteTotalMultiplier(0);
+    port->Timeouts().SetWriteTotalConstant(30);
+    device->writeCapacity = 3;
+    openQuietly();
+    EXPECT_EQ(port->WriteText("abcdef"), 3);
+    EXPECT_EQ(device->written(), "abc");
+}
+
+TEST_F(PortOpenClose, ParityErrorsCountOnlyWhenChecked) {
+    port->SetEvents({});
+    for (bool check : {false, true}) {
+        port->Parity().SetCheck(check);
+        openQuietly();
+        device->receive("x", {ceRxParity, ceOverrun});
+        EXPECT_EQ(errorsText(port->TakeLineErrors()), check ? "RxParity+Overrun" : "Overrun");
+        EXPECT_TRUE(port->TakeLineErrors().empty());
+        port->ClosePort();
+    }
+}
+
+// --- event sets and delivery ---------------------------------------------------------------
+
+class PortDelivery : public PortFixture, public ::testing::TestWithParam<TSyncMethod> {
+protected:
+    PortDelivery() : PortFixture(GetParam()) {}
+};
+
+std::string modeName(const ::testing::TestParamInfo<TSyncMethod>& info) {
+    static const char* const names[] = {"ThreadSync", "WindowSync", "None"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryMode, PortDelivery,
+                         ::testing::Values(smWindowSync, smThreadSync, smNone), modeName);
+
+TEST_P(PortDelivery, OneSetRunsInTheFixedOrder) {
+    port->Parity().SetCheck(true);
+    openQuietly();
+    device->setModemLines({csDSR});
+    device->receive("ab\x03", {ceFrame, ceRxParity}, {evBreak, evRing, evCTS, evDSR, evRLSD});
+    ASSERT_TRUE(settle([&] { return log.entries().size() == 8; }));
+    EXPECT_EQ(log.entries(), (Entries{"Error:Frame+RxParity", "RxChar:ab\x03", "Break", "Ring",
+                                      "CTS:0", "DSR:1", "RxFlag", "RLSD:0"}));
+}
+
+TEST_P(PortDelivery, QueueNearlyFullAndTransmitterEmpty) {
+    port->Buffer().SetInputSize(10);
+    port->OnRxChar = [this](TComPort&, int count) { log.add("RxChar:" + std::to_string(count)); };
+    openQuietly();
+    device->receive("1234567");
+    ASSERT_TRUE(settle([&] { return log.count("RxChar:7") == 1; }));
+    device->receive("8");
+    ASSERT_TRUE(settle([&] { return log.contains("Rx80Full"); }));
+    EXPECT_EQ(log.entries(), (Entries{"RxChar:7", "RxChar:8", "Rx80Full"}));
+    port->WriteText("ENQ");
+    ASSERT_TRUE(settle([&] { return log.contains("TxEmpty"); }));
+}
+
+TEST_P(PortDelivery, ReceivedBytesGoToRxBufWhenThePortReadsThemItself) {
+    port->SetTriggersOnRxChar(false);
+    openQuietly();
+    device->receive("abc");
+    ASSERT_TRUE(settle([&] { return log.contains("RxBuf:abc"); }));
+    EXPECT_EQ(port->PendingInput(), 0);
+    EXPECT_EQ(log.entries(), Entries{"RxBuf:abc"});
+}
+
+TEST_P(PortDelivery, ModemLineChangesReachTheirHandlers) {
+    openQuietly();
+    device->setModemLines({csRLSD, csRing});
+    device->receive("", {}, {evRLSD});
+    ASSERT_TRUE(settle([&] { return log.contains("RLSD:1"); }));
+    device->receive("", {}, {evRing});
+    ASSERT_TRUE(settle([&] { return log.contains("Ring"); }));
+    EXPECT_EQ(log.entries(), (Entries{"RLSD:1", "Ring"}));
+}
+
+TEST_P(PortDelivery, AHandlerExceptionIsReportedAndDeliveriesGoOn) {
+    port->OnRxChar = [this](TComPort& sender, int count) {
+        std::string text;
+        sender.ReadText(text, count);
+        log.add("RxChar:" + text);
+        if (text == "bad")
+            throw EComPort(CE_ReadFailed, 5);
+    };
+    openQuietly();
+    device->receive("bad");
+    ASSERT_TRUE(settle([&] { return log.contains("RxChar:bad"); }));
+    device->receive("good");
+    ASSERT_TRUE(settle([&] { return log.contains("RxChar:good"); }));
+    EXPECT_EQ(reported.entries(), Entries{"ReadFile function failed (Error: 5)"});
+    EXPECT_TRUE(loop.errors.empty());
+}
+
+TEST_P(PortDelivery, EmptyEventSetStartsNoDelivery) {
+    port->SetEvents({});
+    port->OpenPort();
+    EXPECT_EQ(log.entries(), (Entries{"BeforeOpen", "AfterOpen", "CTS:0", "DSR:0", "RLSD:0"}));
+    device->receive("abc\x03", {ceFrame});
+    EXPECT_EQ(loop.runPending(), 0u);
+    EXPECT_EQ(port->PendingInput(), 4);
+    EXPECT_EQ(log.entries().size(), 5u);
+}
+
+TEST_P(PortDelivery, DeviceThatGoesAwayIsReportedOnceAndTheRestFails) {
+    openQuietly();
+    device->receive("last");
+    device->hangUp(EIO);
+    // What came before the loss is still delivered; then reads fail.
+    ASSERT_TRUE(settle([&] { return log.contains("Error:IO") && log.contains("RxChar:last"); }));
+    std::string text;
+    try {
+        port->ReadText(text, 1);
+        FAIL();
+    } catch (const EComPort& error) {
+        EXPECT_STREQ(error.what(), "ReadFile function failed (Error: 5)");
+    }
+    try {
+        port->WriteText("x");
+        FAIL();
+    } catch (const EComPort& error) {
+        EXPECT_STREQ(error.what(), "WriteFile function failed (Error: 5)");
+    }
+    device->receive("more", {ceFrame});
+    port->ClosePort();
+    EXPECT_EQ(log.count("Error:IO"), 1);
+    EXPECT_FALSE(log.contains("RxChar:more"));
+    EXPECT_FALSE(port->Connected());
+
+    device->comeBack();
+    openQuietly();
+    device->receive("back");
+    ASSERT_TRUE(settle([&] { return log.contains("RxChar:back"); }));
+}
+
+TEST_P(PortDelivery, ClosingWhileADeliveryRunsNeverDeadlocks) {
+    Gate release;
+    port->OnRxChar = [&](TComPort& sender, int count) {
+        log.add("RxChar:start");
+        if (mode_ == smNone)
+            release.wait();
+        std::string text;
+        sender.ReadText(text, count);
+        log.add("RxChar:end");
+    };
+    port->OnBeforeClose = [&](TComPort&) {
+        log.add("BeforeClose");
+        release.open();
+    };
+    openQuietly();
+    device->receive("abc");
+    if (mode_ == smNone)
+        ASSERT_TRUE(log.waitFor([&] { return log.contains("RxChar:start"); }));
+    else
+        ASSERT_TRUE(loop.posted.waitFor([&] { return loop.posted.count("post") >= 1; }));
+    port->ClosePort();
+    loop.runPending();
+    const Entries closed{"CTS:0", "DSR:0", "RLSD:0", "BeforeClose"};
+    switch (mode_) {
+    case smNone:
+        // Under way when the close began: it finishes before the close does.
+        EXPECT_EQ(log.entries(), (Entries{"RxChar:start", "CTS:0", "DSR:0", "RLSD:0", "BeforeClose",
+                                          "RxChar:end", "AfterClose"}));
+        break;
+    case smThreadSync:
+        // The event thread waited for the main thread: the close runs that delivery itself.
+        EXPECT_EQ(log.entries(), (Entries{"CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "RxChar:start",
+                                          "RxChar:end", "AfterClose"}));
+        break;
+    case smWindowSync:
+        // Posted but not yet taken when the port closed: dropped.
+        EXPECT_EQ(log.entries(),
+                  (Entries{"CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "AfterClose"}));
+        break;
+    }
+}
+
+// A handler on the event thread holds it while more frames arrive.
+class EventThreadDelivery : public PortFixture, public ::testing::Test {
+protected:
+    EventThreadDelivery() : PortFixture(smNone) {}
+};
+
+TEST_F(EventThreadDelivery, BytesThatArriveDuringADeliveryAreReportedOnce) {
+    Gate release;
+    port->OnRxChar = [&](TComPort& sender, int count) {
+        std::string text;
+        sender.ReadText(text, count);
+        log.add("RxChar:" + text);
+        if (text == "x")
+            release.wait();
+    };
+    openQuietly();
+    device->receive("x");
+    ASSERT_TRUE(log.waitFor([&] { return log.contains("RxChar:x"); }));
+    device->receive("F1\x03");
+    device->receive("F2\x03");
+    release.open();
+    ASSERT_TRUE(settle([&] { return log.contains("RxFlag"); }));
+    port->ClosePort();
+    EXPECT_EQ(log.entries(),
+              (Entries{"RxChar:x",
+                       "RxChar:F1\x03"
+                       "F2\x03",
+                       "RxFlag", "CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "AfterClose"}));
+}
+
+// --- window-sync specifics -------------------------------------------------------------------
+
+class WindowSyncDelivery : public PortFixture, public ::testing::Test {};
+
+TEST_F(WindowSyncDelivery, RxCharThatFoundNothingIsSkippedButRxFlagIsNot) {
+    openQuietly();
+    device->receive("ab");
+    device->receive("c\x03");
+    ASSERT_TRUE(loop.runUntil([&] { return log.contains("RxFlag"); }));
+    loop.runPending();
+    EXPECT_EQ(log.entries(), (Entries{"RxChar:abc\x03", "RxFlag"}));
+}
+
+TEST_F(WindowSyncDelivery, ErrorWhoseSetWasTakenRaisesNoOnError) {
+    openQuietly();
+    device->receive("", {ceFrame});
+    ASSERT_TRUE(loop.posted.waitFor([&] { return loop.posted.count("post") == 1; }));
+    EXPECT_EQ(errorsText(port->TakeLineErrors()), "Frame");
+    loop.runPending();
+    EXPECT_TRUE(log.entries().empty());
+}
+
+TEST_F(WindowSyncDelivery, DeliveriesOfAnEarlierOpeningAreDropped) {
+    openQuietly();
+    device->receive("old");
+    ASSERT_TRUE(loop.posted.waitFor([&] { return loop.posted.count("post") == 1; }));
+    port->ClosePort();
+    port->OpenPort();
+    log.clear();
+    loop.runPending();
+    EXPECT_TRUE(log.entries().empty());
+    device->receive("new");
+    ASSERT_TRUE(loop.runUntil([&] { return log.contains("RxChar:new"); }));
+}
+
+TEST_F(WindowSyncDelivery, DestroyingTheOpenPortDropsWhatIsQueued) {
+    openQuietly();
+    device->receive("abc");
+    ASSERT_TRUE(loop.posted.waitFor([&] { return loop.posted.count("post") == 1; }));
+    port.reset();
+    loop.runPending();
+    EXPECT_EQ(log.entries(), (Entries{"CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "AfterClose"}));
+}
+
+} // namespace
