@@ -66,8 +66,8 @@ void RecordIntake::handleFrame(Progress& progress) {
         // Out of order: shown with zero values, nothing kept, the waiting weight dropped.
         fields_.TermBuffer.clear();
         fields_.PendingWeight = kNoWeight;
-        fields_.BackfatText = "0";
-        fields_.LoinText = "0";
+        fields_.BackfatText = std::to_string(0);
+        fields_.LoinText = std::to_string(0);
         lean = "00.0";
     } else {
         if (isRepeatOfLastCarcass(sequence)) {
