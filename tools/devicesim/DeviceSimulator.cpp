@@ -94,7 +94,7 @@ bool DeviceSimulator::serviceFor(std::chrono::milliseconds limit,
 
 bool DeviceSimulator::letStationRead(std::chrono::milliseconds limit) {
     return serviceFor(limit, [this] {
-        return terminalLine_.unreadByStation() == 0 && displayLine_.unreadByStation() == 0;
+        return !terminalLine_.stationHasUnread() && !displayLine_.stationHasUnread();
     });
 }
 

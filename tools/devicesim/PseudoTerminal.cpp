@@ -58,12 +58,11 @@ PseudoTerminal::~PseudoTerminal() {
     ::close(slave_);
 }
 
-std::size_t PseudoTerminal::unreadByStation() const {
-    // Our own slave descriptor sees the same input queue the station reads from.
-    int waiting = 0;
-    if (::ioctl(slave_, FIONREAD, &waiting) != 0)
-        return 0;
-    return static_cast<std::size_t>(waiting);
+bool PseudoTerminal::stationHasUnread() const {
+    // Our own slave descriptor sees the same input queue the station reads from. poll, unlike
+    // FIONREAD, first moves bytes still on their way from the master into that queue.
+    pollfd input{slave_, POLLIN, 0};
+    return ::poll(&input, 1, 0) > 0 && (input.revents & POLLIN);
 }
 
 std::string PseudoTerminal::readAvailable() {

@@ -20,8 +20,8 @@ public:
     const std::string& slavePath() const { return slavePath_; }
     int masterFd() const { return master_; }
 
-    // Bytes written to the line that the station has not read yet.
-    std::size_t unreadByStation() const;
+    // True while bytes written to the line wait for the station to read them.
+    bool stationHasUnread() const;
 
     // Everything waiting from the station now; never blocks.
     std::string readAvailable();
