@@ -38,7 +38,9 @@ void Station::connectPorts() {
     terminal_->OnAfterClose = [this](serial::TComPort&) { TerminalAfterClose(); };
     terminal_->OnRxChar = [this](serial::TComPort&, int count) { link_.TerminalRxChar(count); };
     terminal_->OnRxFlag = [this](serial::TComPort&) { intake_.TerminalRxFlag(); };
-    terminal_->OnError = [this](serial::TComPort&, serial::TComErrors) { link_.TerminalError(); };
+    terminal_->OnError = [this](serial::TComPort&, serial::TComErrors errors) {
+        link_.TerminalError(errors);
+    };
 
     display_->OnAfterOpen = [this](serial::TComPort&) { DisplayAfterOpen(); };
     display_->OnBeforeClose = [this](serial::TComPort&) { DisplayBeforeClose(); };

@@ -1,0 +1,320 @@
+#include "app/qt/MainWindow.h"
+
+#include "app/qt/AboutBox.h"
+#include "app/qt/MemoJournalView.h"
+#include "dayfile/DayFile.h"
+#include "dayfile/qt/DataSetTableModel.h"
+#include "framework/ErrorReport.h"
+#include "framework/qt/QtText.h"
+#include "processing/ProcessingRun.h"
+#include "processing/qt/SeuropKDialog.h"
+#include "serial/qt/ComSetupDialog.h"
+#include "widgets/qt/DateEdit.h"
+#include "widgets/qt/ValidateEdit.h"
+
+#include <QCloseEvent>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QScreen>
+#include <QTableView>
+
+namespace app {
+
+namespace {
+
+QFont arial(int points, bool bold = false) {
+    QFont font(QStringLiteral("Arial"), points);
+    font.setStyleHint(QFont::SansSerif);
+    font.setBold(bold);
+    return font;
+}
+
+// The journal views line up their columns in a fixed-pitch font.
+QFont courier() {
+    QFont font(QStringLiteral("Courier New"), 8);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    return font;
+}
+
+QGroupBox* groupBox(QWidget* parent, const QString& caption, QRect frame) {
+    auto* box = new QGroupBox(caption, parent);
+    box->setGeometry(frame);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const QString& text, QPoint at) {
+    auto* shown = new QLabel(text, parent);
+    shown->setFont(arial(8, true));
+    shown->adjustSize();
+    shown->move(at);
+    return shown;
+}
+
+QPlainTextEdit* memo(QWidget* parent, QRect frame, const char* name) {
+    auto* view = new QPlainTextEdit(parent);
+    view->setObjectName(QString::fromLatin1(name));
+    view->setGeometry(frame);
+    view->setFont(courier());
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    return view;
+}
+
+widgets::TValidateEdit* validateEdit(QWidget* parent, QRect frame, const char* name,
+                                     widgets::DisplayFormat format) {
+    auto* field = new widgets::TValidateEdit(parent);
+    field->setObjectName(QString::fromLatin1(name));
+    field->setGeometry(frame);
+    field->setDisplayFormat(format);
+    return field;
+}
+
+} // namespace
+
+Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
+    : QMainWindow(parent), clock_(services.clock) {
+    setObjectName(QStringLiteral("frm_DI300"));
+    setWindowTitle(QStringLiteral("TAMLOR UltraFOM-300 adatgyűjtő modul"));
+    // A fixed frame with only the system menu: no minimise or maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    setFont(arial(8));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+
+    dayfile::configureDayFileDataSet(CsvDS);
+    buildControls();
+    buildMenu();
+    gradingView_ = std::make_unique<MemoJournalView>(*Memo);
+    weightView_ = std::make_unique<MemoJournalView>(*Memo1);
+    StationWindow& shown = *this;
+    station_ = std::make_unique<Station>(services, shown, *gradingView_, *weightView_);
+    station_->runSetupDialog = [](serial::TComPort& port) { serial::RunSetupDialog(port); };
+    station_->closeDayFile = [this] { CsvDS.Close(); };
+    manualCategory_ = std::make_unique<processing::SeuropKChoice>(this);
+
+    setFixedSize(905, 582 + menuBar()->sizeHint().height());
+    if (QScreen* shownOn = screen())
+        move(shownOn->availableGeometry().center() - rect().center());
+
+    FormCreate();
+}
+
+Tfrm_DI300::~Tfrm_DI300() {
+    // The ports go before the controls their handlers show the state in.
+    station_.reset();
+}
+
+void Tfrm_DI300::buildControls() {
+    auto* Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedSize(905, 582);
+    setCentralWidget(Panel1);
+
+    auto* GroupBox4 = groupBox(Panel1, QStringLiteral("  Súly bevitel  "), {8, 8, 209, 273});
+    Memo1 = memo(GroupBox4, {8, 19, 193, 246}, "Memo1");
+    auto* GroupBox2 =
+        groupBox(Panel1, QStringLiteral("  UF-300 minősítési adatok  "), {224, 8, 489, 273});
+    Memo = memo(GroupBox2, {8, 19, 473, 246}, "Memo");
+
+    auto* GroupBox1 = groupBox(Panel1, QStringLiteral(" Vágóhídi adatok "), {720, 8, 176, 209});
+    label(GroupBox1, QStringLiteral("Vágás kezdete:"), {15, 22});
+    DateEdit1 = new widgets::TDateEdit(clock_, GroupBox1);
+    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
+    DateEdit1->setGeometry(14, 38, 146, 24);
+    DateEdit1->setOnEnter([this] { DateEdit1Enter(); });
+    DateEdit1->setOnChange([this] { DateEdit1Change(); });
+    label(GroupBox1, QStringLiteral("Min. engsz.:"), {16, 70});
+    ValEdit3 =
+        validateEdit(GroupBox1, {15, 86, 146, 24}, "ValEdit3", widgets::DisplayFormat::dfDecimal);
+    label(GroupBox1, QStringLiteral("Vágóhíd tenyészetkódja:"), {15, 115});
+    ValEdit1 =
+        validateEdit(GroupBox1, {14, 131, 147, 24}, "ValEdit1", widgets::DisplayFormat::dfDecimal);
+    label(GroupBox1, QStringLiteral("Terminál gyári száma:"), {15, 161});
+    ValEdit2 = validateEdit(GroupBox1, {14, 177, 147, 24}, "ValEdit2",
+                            widgets::DisplayFormat::dfCheckChars);
+    ValEdit2->setCheckChars(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/ -"));
+
+    btn_Open = new QPushButton(QString::fromStdString(kOpenCaption), Panel1);
+    btn_Open->setObjectName(QStringLiteral("btn_Open"));
+    btn_Open->setGeometry(719, 221, 176, 27);
+    connect(btn_Open, &QPushButton::clicked, this, &Tfrm_DI300::btn_OpenClick);
+
+    auto* GroupBox5 = groupBox(Panel1, QString(), {720, 248, 176, 33});
+    label(GroupBox5, QStringLiteral("Kijelző:"), {7, 12});
+    LED2 = new TLed(GroupBox5);
+    LED2->setObjectName(QStringLiteral("LED2"));
+    LED2->move(49, 10);
+    label(GroupBox5, QStringLiteral("UF-300:"), {106, 12});
+    LED1 = new TLed(GroupBox5);
+    LED1->setObjectName(QStringLiteral("LED1"));
+    LED1->move(151, 10);
+
+    auto* GroupBox3 = groupBox(Panel1, QString(), {8, 281, 889, 292});
+    label(GroupBox3, QStringLiteral("Kezdő vágási sorszám:"), {8, 16});
+    ve_VagSorsz = validateEdit(GroupBox3, {144, 13, 41, 20}, "ve_VagSorsz",
+                               widgets::DisplayFormat::dfInteger);
+    ve_VagSorsz->setHasMinValue(true);
+    ve_VagSorsz->setMinValue(1);
+    ve_VagSorsz->setMaxValue(9999);
+    ve_VagSorsz->setMaxLength(4);
+    ve_VagSorsz->setText(QStringLiteral("1"));
+    btn_Feldolgozas = new QPushButton(QStringLiteral("Feldolgozás"), GroupBox3);
+    btn_Feldolgozas->setObjectName(QStringLiteral("btn_Feldolgozas"));
+    btn_Feldolgozas->setGeometry(728, 10, 150, 25);
+    connect(btn_Feldolgozas, &QPushButton::clicked, this, &Tfrm_DI300::btn_FeldolgozasClick);
+
+    DBGrid1 = new QTableView(GroupBox3);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setGeometry(8, 40, 873, 241);
+    DBGrid1->setFocusPolicy(Qt::NoFocus);
+    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    auto* model = new dayfile::DataSetTableModel(CsvDS, dayfile::kDayFileGridColumns, DBGrid1);
+    DBGrid1->setModel(model);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(17);
+    DBGrid1->verticalHeader()->hide();
+    DBGrid1->horizontalHeader()->setFixedHeight(17);
+    DBGrid1->horizontalHeader()->setFont(arial(8, true));
+    DBGrid1->setFont(arial(8));
+    for (int column = 0; column < model->columnCount(); ++column)
+        DBGrid1->setColumnWidth(column, model->columnWidth(column));
+}
+
+void Tfrm_DI300::buildMenu() {
+    QMenuBar* MainMenu1 = menuBar();
+    QMenu* mnu_KommBeall = MainMenu1->addMenu(QStringLiteral("Kommunikációs beállítások"));
+    mnu_TermCS = mnu_KommBeall->addAction(QStringLiteral("Terminál"));
+    mnu_DispCS = mnu_KommBeall->addAction(QStringLiteral("Kijelző"));
+    mnu_Kilepes = MainMenu1->addAction(QStringLiteral("Kilépés"));
+    mnu_About = MainMenu1->addAction(QStringLiteral("Névjegy"));
+    connect(mnu_TermCS, &QAction::triggered, this, &Tfrm_DI300::mnu_TermCSClick);
+    connect(mnu_DispCS, &QAction::triggered, this, &Tfrm_DI300::mnu_DispCSClick);
+    connect(mnu_Kilepes, &QAction::triggered, this, &Tfrm_DI300::mnu_KilepesClick);
+    connect(mnu_About, &QAction::triggered, this, &Tfrm_DI300::mnu_AboutClick);
+}
+
+void Tfrm_DI300::FormCreate() {
+    framework::runGuarded([this] { station_->FormCreate(); });
+}
+
+void Tfrm_DI300::FormActivate() {
+    ValEdit1->setReadOnly(true);
+    ValEdit2->setReadOnly(true);
+}
+
+void Tfrm_DI300::FormClose() {
+    framework::runGuarded([this] { station_->FormClose(); });
+}
+
+bool Tfrm_DI300::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate)
+        FormActivate();
+    return QMainWindow::event(event);
+}
+
+void Tfrm_DI300::closeEvent(QCloseEvent* event) {
+    if (!closed_) {
+        closed_ = true;
+        FormClose();
+    }
+    event->accept();
+}
+
+void Tfrm_DI300::btn_OpenClick() {
+    framework::runGuarded([this] { station_->btn_OpenClick(); });
+}
+
+void Tfrm_DI300::btn_FeldolgozasClick() {
+    framework::runGuarded([this] { runProcessing(); });
+}
+
+void Tfrm_DI300::runProcessing() {
+    const processing::ProcessingInputs inputs{
+        DateEdit1->date(),
+        dateText(),
+        framework::cp1250FromQString(ValEdit1->text()),
+        framework::cp1250FromQString(ValEdit2->text()),
+        framework::cp1250FromQString(ValEdit3->text()),
+        static_cast<std::int32_t>(ve_VagSorsz->integerValue()),
+    };
+    const processing::ProcessingWindow window{
+        [this] { return station_->Terminal().Connected(); },
+        [this] { station_->btn_OpenClick(); },
+        [this] { btn_Feldolgozas->setEnabled(false); },
+    };
+    processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS, inputs,
+                              window, station_->person(), *manualCategory_);
+}
+
+void Tfrm_DI300::DateEdit1Enter() {
+    const auto today = station_->clock().today();
+    DateEdit1->setMinDate(std::chrono::sys_days{today} - std::chrono::days{1});
+    DateEdit1->setMaxDate(today);
+}
+
+void Tfrm_DI300::DateEdit1Change() {
+    if (dateChangeByStation_)
+        return;
+    framework::runGuarded([this] { station_->DateEdit1Change(DateEdit1->date()); });
+}
+
+void Tfrm_DI300::mnu_TermCSClick() {
+    framework::runGuarded([this] { station_->mnu_TermCSClick(); });
+}
+
+void Tfrm_DI300::mnu_DispCSClick() {
+    framework::runGuarded([this] { station_->mnu_DispCSClick(); });
+}
+
+void Tfrm_DI300::mnu_AboutClick() {
+    framework::runGuarded(
+        [this] { ShowAboutBox(QString::fromStdString(station_->fields().VersionText)); });
+}
+
+void Tfrm_DI300::mnu_KilepesClick() {
+    close();
+}
+
+void Tfrm_DI300::setTerminalLed(bool on) {
+    LED1->setOn(on);
+}
+
+void Tfrm_DI300::setDisplayLed(bool on) {
+    LED2->setOn(on);
+}
+
+void Tfrm_DI300::setOpenButtonCaption(const std::string& caption) {
+    if (btn_Open)
+        btn_Open->setText(QString::fromStdString(caption));
+}
+
+void Tfrm_DI300::showSiteValues(const SiteValues& values) {
+    ValEdit1->setText(framework::qStringFromCp1250(values.holdingCode));
+    ValEdit2->setText(framework::qStringFromCp1250(values.serialNumber));
+    ValEdit3->setText(framework::qStringFromCp1250(values.permitNumber));
+}
+
+std::string Tfrm_DI300::dateText() const {
+    return framework::cp1250FromQString(DateEdit1->text());
+}
+
+std::chrono::year_month_day Tfrm_DI300::clearDate() {
+    const QScopedValueRollback byStation(dateChangeByStation_, true);
+    DateEdit1->setText(QString());
+    return DateEdit1->date();
+}
+
+std::chrono::year_month_day Tfrm_DI300::setDate(std::chrono::year_month_day date) {
+    const QScopedValueRollback byStation(dateChangeByStation_, true);
+    DateEdit1->setDate(date);
+    return DateEdit1->date();
+}
+
+} // namespace app

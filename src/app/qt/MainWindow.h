@@ -1,0 +1,103 @@
+#pragma once
+
+#include "app/Station.h"
+#include "app/StationWindow.h"
+#include "app/qt/Led.h"
+#include "dayfile/CsvDataSet.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+
+namespace widgets {
+class TValidateEdit;
+class TDateEdit;
+} // namespace widgets
+
+namespace processing {
+class ManualCategoryChoice;
+}
+
+namespace app {
+
+class MemoJournalView;
+
+// The station's main window: journals, site fields, slaughter date, port state, the day-file
+// grid and the commands. Each handler hands its work to the station's composition and passes
+// through the error guard, so an escaping error shows in the standard error box.
+class Tfrm_DI300 : public QMainWindow, private StationWindow {
+    Q_OBJECT
+
+public:
+    explicit Tfrm_DI300(const StationServices& services, QWidget* parent = nullptr);
+    ~Tfrm_DI300() override;
+
+    Station& station() { return *station_; }
+
+    // Controls, under their design names.
+    QPlainTextEdit* Memo1 = nullptr; // weight journal
+    QPlainTextEdit* Memo = nullptr;  // grading journal
+    widgets::TDateEdit* DateEdit1 = nullptr;
+    widgets::TValidateEdit* ValEdit1 = nullptr; // holding code
+    widgets::TValidateEdit* ValEdit2 = nullptr; // instrument serial number
+    widgets::TValidateEdit* ValEdit3 = nullptr; // classifier permit number
+    widgets::TValidateEdit* ve_VagSorsz = nullptr;
+    QPushButton* btn_Open = nullptr;
+    QPushButton* btn_Feldolgozas = nullptr;
+    TLed* LED1 = nullptr; // Terminal port
+    TLed* LED2 = nullptr; // Display port
+    QTableView* DBGrid1 = nullptr;
+    QAction* mnu_TermCS = nullptr;
+    QAction* mnu_DispCS = nullptr;
+    QAction* mnu_Kilepes = nullptr;
+    QAction* mnu_About = nullptr;
+    dayfile::TCsvDataSet CsvDS;
+
+public Q_SLOTS:
+    void btn_OpenClick();
+    void btn_FeldolgozasClick();
+    void DateEdit1Enter();
+    void DateEdit1Change();
+    void mnu_TermCSClick();
+    void mnu_DispCSClick();
+    void mnu_AboutClick();
+    void mnu_KilepesClick();
+
+protected:
+    void FormCreate();
+    void FormActivate();
+    void FormClose();
+
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildControls();
+    void runProcessing();
+    void buildMenu();
+
+    // StationWindow
+    void setTerminalLed(bool on) override;
+    void setDisplayLed(bool on) override;
+    void setOpenButtonCaption(const std::string& caption) override;
+    void showSiteValues(const SiteValues& values) override;
+    std::string dateText() const override;
+    std::chrono::year_month_day clearDate() override;
+    std::chrono::year_month_day setDate(std::chrono::year_month_day date) override;
+
+    const framework::Clock& clock_;
+    std::unique_ptr<MemoJournalView> gradingView_;
+    std::unique_ptr<MemoJournalView> weightView_;
+    std::unique_ptr<processing::ManualCategoryChoice> manualCategory_;
+    std::unique_ptr<Station> station_;
+    bool dateChangeByStation_ = false;
+    bool closed_ = false;
+};
+
+} // namespace app

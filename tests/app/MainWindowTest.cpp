@@ -1,0 +1,270 @@
+#include "app/qt/MainWindow.h"
+
+#include "ModalDriver.h"
+#include "StationFixture.h"
+#include "dayfile/DayFile.h"
+#include "framework/ErrorReport.h"
+#include "serial/qt/ComSetupDialog.h"
+#include "widgets/qt/DateEdit.h"
+#include "widgets/qt/ValidateEdit.h"
+
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <gmock/gmock.h>
+
+using namespace app_test;
+using testing::ElementsAre;
+using testing_support::readFile;
+
+namespace {
+
+// The real window on a program directory in a temporary folder, its ports on pseudo-terminals,
+// its loop, timers and clock the test's, its messages scripted and its errors recorded.
+class MainWindowTest : public StationFixture {
+protected:
+    void SetUp() override {
+        StationFixture::SetUp();
+        framework::setErrorReporter([this](const std::string& message) {
+            errors.push_back(message);
+            log.push_back("error: " + message);
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        framework::setErrorReporter(nullptr);
+        StationFixture::TearDown();
+    }
+    app::Tfrm_DI300& open() {
+        window = std::make_unique<app::Tfrm_DI300>(
+            app::StationServices{loop, loop, loop.clock(), sleeper, person, guard, dir()});
+        return *window;
+    }
+    std::vector<std::string> messageTexts() const {
+        std::vector<std::string> texts;
+        for (const Message& message : person.messages)
+            texts.push_back(message.text);
+        return texts;
+    }
+
+    std::vector<std::string> errors;
+    std::unique_ptr<app::Tfrm_DI300> window;
+};
+
+TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
+    layOut();
+    writeIni("[Site]\r\nHoldingCode=1234567\r\nSerialNumber=AB-12\r\nPermitNumber=42\r\n");
+    app::Tfrm_DI300& w = open();
+
+    EXPECT_TRUE(person.messages.empty());
+    EXPECT_EQ(w.windowTitle(), QString("TAMLOR UltraFOM-300 adatgyűjtő modul"));
+    EXPECT_EQ(w.centralWidget()->size(), QSize(905, 582));
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(w.DateEdit1->text(), QString("2024.03.15"));
+    EXPECT_EQ(w.ValEdit1->text(), QString("1234567"));
+    EXPECT_EQ(w.ValEdit2->text(), QString("AB-12"));
+    EXPECT_EQ(w.ValEdit3->text(), QString("42"));
+    EXPECT_EQ(w.ve_VagSorsz->text(), QString("1"));
+    EXPECT_EQ(w.btn_Open->text(), QString("Kommunikáció indítása"));
+    EXPECT_EQ(w.btn_Feldolgozas->text(), QString("Feldolgozás"));
+    EXPECT_FALSE(w.LED1->isOn());
+    EXPECT_FALSE(w.LED2->isOn());
+    EXPECT_TRUE(QFontInfo(w.Memo->font()).fixedPitch());
+    EXPECT_TRUE(QFontInfo(w.Memo1->font()).fixedPitch());
+
+    QStringList boxes;
+    for (QGroupBox* box : w.findChildren<QGroupBox*>())
+        boxes << box->title();
+    EXPECT_THAT(boxes, testing::IsSupersetOf({QString("  Súly bevitel  "),
+                                              QString("  UF-300 minősítési adatok  "),
+                                              QString(" Vágóhídi adatok ")}));
+    QStringList labels;
+    for (QLabel* label : w.findChildren<QLabel*>())
+        labels << label->text();
+    EXPECT_THAT(labels,
+                testing::IsSupersetOf({QString("Vágás kezdete:"), QString("Min. engsz.:"),
+                                       QString("Vágóhíd tenyészetkódja:"),
+                                       QString("Terminál gyári száma:"), QString("Kijelző:"),
+                                       QString("UF-300:"), QString("Kezdő vágási sorszám:")}));
+
+    QStringList menu;
+    for (QAction* action : w.menuBar()->actions()) {
+        menu << action->text();
+        if (action->menu())
+            for (QAction* item : action->menu()->actions())
+                menu << "  " + item->text();
+    }
+    EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző", "Kilépés",
+                                 "Névjegy"}));
+
+    QHeaderView* header = w.DBGrid1->horizontalHeader();
+    ASSERT_EQ(header->count(), 11);
+    for (int column = 0; column < 11; ++column) {
+        const auto& expected = dayfile::kDayFileGridColumns[static_cast<std::size_t>(column)];
+        EXPECT_EQ(w.DBGrid1->model()->headerData(column, Qt::Horizontal).toString(),
+                  QString::fromUtf8(expected.title.data(),
+                                    static_cast<qsizetype>(expected.title.size())));
+        EXPECT_EQ(header->sectionSize(column), expected.width);
+    }
+    EXPECT_EQ(w.DBGrid1->focusPolicy(), Qt::NoFocus);
+}
+
+TEST_F(MainWindowTest, StartWithoutCategoriesOrSettingsFile) {
+    layOut(/*withCategories=*/false);
+    app::Tfrm_DI300& w = open();
+    EXPECT_THAT(messageTexts(), ElementsAre("A " + dir() + "seuropk.txt file nem található!"));
+    EXPECT_EQ(person.messages[0].kind, framework::MessageKind::Error);
+    // No date, and the computer's own date separator: the station's settings were not fixed.
+    EXPECT_FALSE(w.DateEdit1->text().contains(QRegularExpression("[0-9]")));
+    EXPECT_TRUE(w.DateEdit1->text().startsWith("    "));
+    EXPECT_TRUE(w.ValEdit1->text().isEmpty());
+
+    // Without a date the communication button refuses to start.
+    person.messages.clear();
+    w.btn_Open->click();
+    EXPECT_THAT(messageTexts(), ElementsAre("A vágási dátum kitöltése kötelező!"));
+    EXPECT_FALSE(w.LED2->isOn());
+}
+
+TEST_F(MainWindowTest, SiteValuesPassTheFieldsOwnFilters) {
+    layOut();
+    writeIni("[Site]\r\nHoldingCode=12a3\xe1\r\nSerialNumber=AB*\xe9 9\r\nPermitNumber=x\r\n");
+    app::Tfrm_DI300& w = open();
+    EXPECT_EQ(w.ValEdit1->text(), QString("123"));
+    EXPECT_EQ(w.ValEdit2->text(), QString("AB 9"));
+    EXPECT_EQ(w.ValEdit3->text(), QString(""));
+}
+
+TEST_F(MainWindowTest, ActivationLocksHoldingCodeAndSerialNumberOnly) {
+    layOut();
+    app::Tfrm_DI300& w = open();
+    EXPECT_FALSE(w.ValEdit1->isReadOnly());
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    EXPECT_TRUE(w.ValEdit1->isReadOnly());
+    EXPECT_TRUE(w.ValEdit2->isReadOnly());
+    EXPECT_FALSE(w.ValEdit3->isReadOnly());
+}
+
+TEST_F(MainWindowTest, EnteringTheDateFieldAllowsYesterdayAndToday) {
+    layOut();
+    app::Tfrm_DI300& w = open();
+    w.DateEdit1Enter();
+    using namespace std::chrono;
+    EXPECT_EQ(w.DateEdit1->minDate(), year{2024} / 3 / 14);
+    EXPECT_EQ(w.DateEdit1->maxDate(), year{2024} / 3 / 15);
+}
+
+TEST_F(MainWindowTest, CommunicationButtonSwitchesBothPortsAndTheGuard) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    log.clear();
+
+    w.btn_Open->click();
+    EXPECT_TRUE(w.LED2->isOn());
+    EXPECT_TRUE(w.LED1->isOn());
+    EXPECT_EQ(w.btn_Open->text(), QString("Kommunikáció lezárása"));
+    EXPECT_THAT(log, ElementsAre("awake"));
+    EXPECT_TRUE(errors.empty());
+    // The display was painted from the journal-less day: its first screen.
+    EXPECT_NE(displayPty.drainMaster().find("VAG.SORSZAM:  00000"), std::string::npos);
+
+    w.btn_Open->click();
+    EXPECT_FALSE(w.LED2->isOn());
+    EXPECT_FALSE(w.LED1->isOn());
+    EXPECT_EQ(w.btn_Open->text(), QString("Kommunikáció indítása"));
+    EXPECT_THAT(log, ElementsAre("awake", "may sleep"));
+}
+
+TEST_F(MainWindowTest, PortThatFailsToOpenIsReportedAndShown) {
+    layOut();
+    testing_support::writeFile(dir() + "di300.ini",
+                               "[Terminal]\r\nPort=" + dir() +
+                                   "gone\r\n[Display]\r\nPort=" + displayPty.slavePath() + "\r\n");
+    app::Tfrm_DI300& w = open();
+    w.btn_Open->click();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::HasSubstr("Unable to open com port"));
+    EXPECT_TRUE(w.LED2->isOn());
+    EXPECT_FALSE(w.LED1->isOn());
+    EXPECT_EQ(w.btn_Open->text(), QString("Kommunikáció indítása"));
+    EXPECT_FALSE(guard.IsBusy());
+}
+
+TEST_F(MainWindowTest, SetupDialogOkAndCancelThroughTheMenu) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.btn_Open->click();
+
+    const struct {
+        const char* name;
+        const char* button;
+        serial::TBaudRate baudAfter;
+    } cases[] = {{"OK", "OK", serial::br19200}, {"Cancel", "Cancel", serial::br9600}};
+    for (const auto& dialogCase : cases) {
+        SCOPED_TRACE(dialogCase.name);
+        w.station().Terminal().SetBaudRate(serial::br9600);
+        bool portClosedMeanwhile = false;
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<serial::TComSetupFrm*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            portClosedMeanwhile = !w.LED1->isOn();
+            const int index = dialog->Combo2->findText("19200");
+            dialog->Combo2->setCurrentIndex(index);
+            Q_EMIT dialog->Combo2->activated(index);
+            buttonCaptioned(dialog, dialogCase.button)->click();
+        });
+        w.mnu_TermCS->trigger();
+        EXPECT_TRUE(portClosedMeanwhile);
+        EXPECT_EQ(w.station().Terminal().BaudRate(), dialogCase.baudAfter);
+        EXPECT_TRUE(w.LED1->isOn()) << "reopened";
+        EXPECT_TRUE(errors.empty());
+        const std::string ini = readFile(dir() + "di300.ini");
+        EXPECT_NE(ini.find(std::string("BaudRate=") +
+                           (dialogCase.baudAfter == serial::br19200 ? "19200" : "9600")),
+                  std::string::npos)
+            << ini;
+    }
+}
+
+TEST_F(MainWindowTest, ClosingWithBothPortsOpenClosesThemAndReleasesTheGuard) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.show();
+    w.btn_Open->click();
+    ASSERT_TRUE(w.station().Terminal().Connected());
+    log.clear();
+
+    w.mnu_Kilepes->trigger();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.station().Display().Connected());
+    EXPECT_FALSE(w.station().Terminal().Connected());
+    EXPECT_FALSE(w.LED1->isOn());
+    EXPECT_FALSE(w.LED2->isOn());
+    EXPECT_THAT(log, ElementsAre("may sleep"));
+    loop.advance(std::chrono::milliseconds(5000));
+    EXPECT_EQ(terminalPty.drainMaster(), "") << "no more polls";
+}
+
+TEST_F(MainWindowTest, AboutBoxShowsTheVersion) {
+    layOut();
+    app::Tfrm_DI300& w = open();
+    QString version;
+    onNextModal([&](QWidget* box) {
+        version = box->findChild<QLabel*>("Label18")->text();
+        buttonCaptioned(box, "OK")->click();
+    });
+    w.mnu_About->trigger();
+    EXPECT_EQ(version, QString("1.0"));
+}
+
+} // namespace

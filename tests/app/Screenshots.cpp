@@ -1,0 +1,80 @@
+// Takes the pictures of the README: the main window, the about box and the port setup dialog,
+// each as the station shows them. Run under a real X server (xvfb-run) for real fonts:
+//   xvfb-run -a build/tests/app/app_screenshots docs/
+#include "ModalDriver.h"
+#include "TempDir.h"
+#include "TestLoop.h"
+#include "app/SystemCritical.h"
+#include "app/qt/AboutBox.h"
+#include "app/qt/MainWindow.h"
+#include "app/qt/MemoJournalView.h"
+#include "app/qt/QtOperator.h"
+#include "serial/StationPorts.h"
+#include "serial/qt/ComSetupDialog.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+void save(QWidget* widget, const QString& path) {
+    QApplication::processEvents();
+    if (!widget->grab().save(path))
+        std::cerr << "cannot write " << path.toStdString() << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QString target = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(target);
+
+    testing_support::TempDir programDir;
+    std::filesystem::create_directory(programDir.file("TERM"));
+    testing_support::writeFile(programDir.file("seuropk.txt"), "S\r\nE\r\nU\r\n");
+    testing_support::writeFile(programDir.file("di300.ini"),
+                               "[Site]\r\nHoldingCode=1234567\r\nSerialNumber=UF300-0421\r\n"
+                               "PermitNumber=042\r\n");
+    std::string grading, weights;
+    for (int carcass = 1; carcass <= 14; ++carcass) {
+        char line[80];
+        std::snprintf(line, sizeof line,
+                      "\x02%s%5d 14:%02d:00  %02d.%d 01 %02d.%d 02 %02d.%d 1\x03\r\n", "24:03:15",
+                      carcass, carcass, 10 + carcass % 9, carcass % 10, 50 + carcass % 13,
+                      carcass % 7, 55 + carcass % 6, carcass % 10);
+        grading += line;
+        std::snprintf(line, sizeof line, "2024.03.15 14:%02d  %05.1f\r\n", carcass,
+                      85.0 + carcass * 1.5);
+        weights += line;
+    }
+    testing_support::writeFile(programDir.file("TERM/V240315.txt"), grading);
+    testing_support::writeFile(programDir.file("TERM/S240315.txt"), weights);
+
+    testing_support::TestLoop loop;
+    testing_support::FakeSleeper sleeper;
+    app::QtOperator person;
+    app::TSystemCritical guard;
+    app::Tfrm_DI300 window({loop, loop, loop.clock(), sleeper, person, guard, programDir.path()});
+    window.show();
+    save(&window, target + "/main-window.png");
+
+    app_test::onNextModal([&](QWidget* box) {
+        save(box, target + "/about-box.png");
+        box->close();
+    });
+    app::ShowAboutBox(QStringLiteral("1.0"));
+
+    app_test::onNextModal([&](QWidget* dialog) {
+        save(dialog, target + "/setup-dialog.png");
+        app_test::buttonCaptioned(dialog, QStringLiteral("Cancel"))->click();
+    });
+    serial::RunSetupDialog(window.station().Terminal(), [] {
+        return std::vector<std::string>{"COM1", "COM2", "ttyUSB0"};
+    });
+    return 0;
+}
