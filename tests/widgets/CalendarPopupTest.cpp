@@ -4,6 +4,7 @@
 #include "TestLoop.h"
 #include "widgets/qt/DateEdit.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 namespace {
@@ -105,6 +106,8 @@ TEST_F(CalendarPopupTest, MonthButtonsFollowBoundsAcrossAMonthEnd) {
     EXPECT_EQ(calendar.selectedDate(), year{2024} / 2 / 29);
     EXPECT_TRUE(buttonEnabled("nextMonth"));
     EXPECT_FALSE(buttonEnabled("previousMonth"));
+    QTest::mouseDClick(calendar.findChild<QLabel*>(QStringLiteral("title")), Qt::LeftButton);
+    EXPECT_EQ(calendar.selectedDate(), year{2024} / 3 / 1) << "double-clicking the title: today";
 }
 
 TEST_F(CalendarPopupTest, EscClosesWithoutADayAndUndoesTheEditsOfTheEntry) {

@@ -11,6 +11,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QToolButton>
@@ -45,7 +46,9 @@ ScreenRect screenRect(const QRect& rect) {
 TDateEdit::TDateEdit(const framework::Clock& clock, QWidget* parent)
     : QLineEdit(parent), clock_(clock), minDate_(framework::kNullDate),
       maxDate_(framework::kNullDate) {
+    // Every change of the text goes through the mask: no input method, no dropped text.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(false);
     setMaxLength(static_cast<int>(kDateTextLength));
     QLineEdit::setText(QString::fromLatin1(emptyDateText(separator())));
 
@@ -298,6 +301,13 @@ void TDateEdit::contextMenuEvent(QContextMenuEvent* event) {
     copyAction->setEnabled(hasSelectedText());
     menu.addAction(tr("Select All"), this, &QLineEdit::selectAll);
     menu.exec(event->globalPos());
+}
+
+void TDateEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button would paste the selection past the mask.
+    if (event->button() == Qt::MiddleButton)
+        return;
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 bool TDateEdit::isDroppedDown() const {

@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 namespace widgets {
 
@@ -122,6 +123,13 @@ void TValidateEdit::contextMenuEvent(QContextMenuEvent* event) {
         connect(paste, &QAction::triggered, this, [this] { commit(text()); });
     menu->exec(event->globalPos());
     delete menu;
+}
+
+void TValidateEdit::mouseReleaseEvent(QMouseEvent* event) {
+    const bool pastesSelection = event->button() == Qt::MiddleButton;
+    QLineEdit::mouseReleaseEvent(event);
+    if (pastesSelection && !isReadOnly())
+        commit(text());
 }
 
 void TValidateEdit::commit(const QString& text) {

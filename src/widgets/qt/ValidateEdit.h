@@ -58,6 +58,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     FieldFormat formatInForce() const;
