@@ -68,6 +68,20 @@ std::string_view oneLine(std::string_view value) {
     return value.substr(0, value.find_first_of("\r\n"));
 }
 
+std::string keyLine(std::string_view key, std::string_view value) {
+    std::string line;
+    line.reserve(key.size() + value.size() + 1);
+    line.append(key).append(1, '=').append(value);
+    return line;
+}
+
+std::string sectionLine(std::string_view section) {
+    std::string line;
+    line.reserve(section.size() + 2);
+    line.append(1, '[').append(section).append(1, ']');
+    return line;
+}
+
 // The lines of the first section of that name: [header, end), or nothing.
 struct SectionSpan {
     std::size_t header;
@@ -132,14 +146,14 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
     value = oneLine(value);
     const auto span = findSection(lines_, section);
     if (!span) {
-        lines_.push_back("[" + std::string(section) + "]");
-        lines_.push_back(std::string(key) + "=" + std::string(value));
+        lines_.push_back(sectionLine(section));
+        lines_.push_back(keyLine(key, value));
         return;
     }
     if (const auto at = findKey(lines_, *span, key)) {
         // The key keeps the spelling it has in the file.
         const std::string existingKey(keyLineOf(lines_[*at])->key);
-        lines_[*at] = existingKey + "=" + std::string(value);
+        lines_[*at] = keyLine(existingKey, value);
         return;
     }
     // After the section's last line that is not blank, so that blank lines keep separating it
@@ -147,8 +161,7 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
     std::size_t insertAt = span->end;
     while (insertAt > span->header + 1 && trimmed(lines_[insertAt - 1]).empty())
         --insertAt;
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                  std::string(key) + "=" + std::string(value));
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insertAt), keyLine(key, value));
 }
 
 std::string ProfileFile::text() const {

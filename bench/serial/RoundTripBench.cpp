@@ -1,0 +1,272 @@
+// Round trip over a pseudo-terminal: the device (master side) sends a byte, the port's OnRxChar
+// on the main thread (window-sync, through a small queue loop) reads it and answers, the device
+// reads the answer. Compared in the same run with a plain poll() echo over the same kind of
+// pair. Also the CPU time an open port takes while nothing happens, before and after its
+// device went away.
+
+#include "framework/MainThread.h"
+#include "serial/ComPort.h"
+#include "serial/StationPorts.h"
+
+#include <algorithm>
+#include <atomic>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <fcntl.h>
+#include <mutex>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <sys/resource.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The main thread's loop: posted tasks run in order on the thread that runs it.
+class QueueLoop : public framework::MainThread {
+public:
+    void post(std::function<void()> fn) override {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(fn));
+        }
+        posted_.notify_one();
+    }
+    bool isMainThread() const override { return std::this_thread::get_id() == owner_; }
+
+    // Runs tasks until done holds; whoever sets done posts once more to wake the loop.
+    void runUntil(const std::atomic<bool>& done) {
+        owner_ = std::this_thread::get_id();
+        std::unique_lock lock(mutex_);
+        while (!done) {
+            posted_.wait(lock, [&] { return !tasks_.empty() || done; });
+            while (!tasks_.empty()) {
+                auto task = std::move(tasks_.front());
+                tasks_.pop_front();
+                lock.unlock();
+                task();
+                lock.lock();
+            }
+        }
+    }
+
+private:
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+struct Pty {
+    Pty() {
+        char name[256] = {};
+        if (::openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            throw std::runtime_error("openpty failed");
+        path = name;
+        termios raw{};
+        ::tcgetattr(slave, &raw);
+        ::cfmakeraw(&raw);
+        ::tcsetattr(slave, TCSANOW, &raw);
+    }
+    ~Pty() {
+        if (master >= 0)
+            ::close(master);
+        ::close(slave);
+    }
+    int master = -1;
+    int slave = -1;
+    std::string path;
+};
+
+bool readExactly(int fd, char* buffer, std::size_t count) {
+    std::size_t got = 0;
+    while (got < count) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 2000) <= 0)
+            return false;
+        const ssize_t n = ::read(fd, buffer + got, count - got);
+        if (n <= 0)
+            return false;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Sends one byte per trip from the master and times until the answer is back.
+std::vector<double> timeTrips(int master, int trips) {
+    std::vector<double> micros;
+    micros.reserve(static_cast<std::size_t>(trips));
+    for (int i = 0; i < trips; ++i) {
+        const char out = static_cast<char>('A' + i % 26);
+        char in = 0;
+        const auto start = Clock::now();
+        if (::write(master, &out, 1) != 1 || !readExactly(master, &in, 1) || in != out)
+            throw std::runtime_error("round trip lost");
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    return micros;
+}
+
+struct Figures {
+    double median = 0, p99 = 0;
+};
+
+Figures figuresOf(std::vector<double> micros) {
+    std::sort(micros.begin(), micros.end());
+    return {micros[micros.size() / 2], micros[micros.size() * 99 / 100]};
+}
+
+constexpr int kTrips = 2000;
+Figures portFigures, plainFigures;
+
+std::vector<double> portRoundTrips(int trips) {
+    Pty pty;
+    QueueLoop loop;
+    auto port = serial::MakeTerminalPort(loop);
+    port->SetPort(pty.path);
+    port->OnRxChar = [](serial::TComPort& sender, int count) {
+        std::string text;
+        sender.ReadText(text, count);
+        sender.WriteText(text);
+    };
+    port->OpenPort();
+    std::atomic<bool> done{false};
+    std::vector<double> micros;
+    std::thread device([&] {
+        micros = timeTrips(pty.master, trips);
+        done = true;
+        loop.post([] {});
+    });
+    loop.runUntil(done);
+    device.join();
+    port->ClosePort();
+    return micros;
+}
+
+std::vector<double> plainRoundTrips(int trips) {
+    Pty pty;
+    ::fcntl(pty.slave, F_SETFL, O_NONBLOCK);
+    int stop[2];
+    if (::pipe(stop) != 0)
+        throw std::runtime_error("pipe failed");
+    std::thread echo([&] {
+        char buffer[256];
+        for (;;) {
+            pollfd fds[2] = {{pty.slave, POLLIN, 0}, {stop[0], POLLIN, 0}};
+            ::poll(fds, 2, -1);
+            if (fds[1].revents)
+                return;
+            const ssize_t n = ::read(pty.slave, buffer, sizeof buffer);
+            if (n > 0 && ::write(pty.slave, buffer, static_cast<std::size_t>(n)) != n)
+                return;
+        }
+    });
+    auto micros = timeTrips(pty.master, trips);
+    [[maybe_unused]] const auto written = ::write(stop[1], "x", 1);
+    echo.join();
+    ::close(stop[0]);
+    ::close(stop[1]);
+    return micros;
+}
+
+void report(benchmark::State& state, const std::vector<double>& micros, Figures& figures) {
+    figures = figuresOf(micros);
+    state.counters["median_us"] = figures.median;
+    state.counters["p99_us"] = figures.p99;
+}
+
+void BM_PortRoundTrip(benchmark::State& state) {
+    std::vector<double> all;
+    for (auto _ : state) {
+        auto micros = portRoundTrips(kTrips);
+        double total = 0;
+        for (double m : micros)
+            total += m;
+        state.SetIterationTime(total / 1e6);
+        all.insert(all.end(), micros.begin(), micros.end());
+    }
+    report(state, all, portFigures);
+}
+
+void BM_PlainPollEcho(benchmark::State& state) {
+    std::vector<double> all;
+    for (auto _ : state) {
+        auto micros = plainRoundTrips(kTrips);
+        double total = 0;
+        for (double m : micros)
+            total += m;
+        state.SetIterationTime(total / 1e6);
+        all.insert(all.end(), micros.begin(), micros.end());
+    }
+    report(state, all, plainFigures);
+}
+
+BENCHMARK(BM_PlainPollEcho)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PortRoundTrip)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+double cpuMillis() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+// CPU time the process spends while an open port waits (the main loop idles too).
+double idleCpu(const std::function<void(Pty&)>& prepare, int seconds) {
+    Pty pty;
+    QueueLoop loop;
+    auto port = serial::MakeTerminalPort(loop);
+    port->SetPort(pty.path);
+    std::atomic<bool> errorSeen{false};
+    port->OnError = [&](serial::TComPort&, serial::TComErrors) { errorSeen = true; };
+    port->OpenPort();
+    prepare(pty);
+    std::atomic<bool> done{false};
+    double before = 0;
+    std::thread timer([&] {
+        before = cpuMillis();
+        std::this_thread::sleep_for(std::chrono::seconds(seconds));
+        done = true;
+        loop.post([] {});
+    });
+    loop.runUntil(done);
+    timer.join();
+    const double used = cpuMillis() - before;
+    port->ClosePort();
+    return used;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nround trip   port (window-sync): median %.1f us, p99 %.1f us\n",
+                portFigures.median, portFigures.p99);
+    std::printf("round trip   plain poll() echo:   median %.1f us, p99 %.1f us\n",
+                plainFigures.median, plainFigures.p99);
+    if (plainFigures.median > 0)
+        std::printf("ratio        median %.2f, p99 %.2f (goal: at most 2; p99 under 2000 us)\n",
+                    portFigures.median / plainFigures.median, portFigures.p99 / plainFigures.p99);
+    const int seconds = 3;
+    const double idle = idleCpu([](Pty&) {}, seconds);
+    std::printf("idle         open port, no traffic: %.1f ms CPU in %d s\n", idle, seconds);
+    const double gone = idleCpu(
+        [](Pty& pty) {
+            ::close(pty.master);
+            pty.master = -1;
+        },
+        seconds);
+    std::printf("idle         device gone while open: %.1f ms CPU in %d s\n", gone, seconds);
+    return 0;
+}
