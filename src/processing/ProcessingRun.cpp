@@ -166,6 +166,7 @@ ProcessingResult runProcessing(instrument::WorkingFields& fields,
     const int lines = gradingJournal.count();
     for (int i = 0; i < lines; ++i) {
         const int journalLine = i + 1;
+        bool written = false;
         try {
             const PairReading reading =
                 readJournalPair(gradingJournal.line(i), weightJournal.line(i), decimalSeparator);
@@ -173,23 +174,25 @@ ProcessingResult runProcessing(instrument::WorkingFields& fields,
             case PairOutcome::NotGraded:
                 continue;
             case PairOutcome::UnreadableBeforeNumber:
-                result.leftOutLines.push_back(journalLine);
-                continue;
+                break;
             case PairOutcome::UnreadableAfterNumber:
                 writer.skipNumber();
-                result.leftOutLines.push_back(journalLine);
-                continue;
+                break;
             case PairOutcome::Readable:
+                writer.write(reading.row);
+                written = true;
                 break;
             }
-            writer.write(reading.row);
-            ++result.rowsWritten;
-            window.disableProcessingButton();
         } catch (const std::exception&) {
             // Whatever failed, this carcass is left out whole; the run goes on.
             dayFile.Cancel();
-            result.leftOutLines.push_back(journalLine);
         }
+        if (!written) {
+            result.leftOutLines.push_back(journalLine);
+            continue;
+        }
+        ++result.rowsWritten;
+        window.disableProcessingButton();
     }
 
     dayFile.SaveToFile(fields.DayFilePath);

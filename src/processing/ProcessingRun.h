@@ -49,12 +49,16 @@ struct ProcessingResult {
 // The processing run behind btn_FeldolgozasClick: turns the day's two journals into the day
 // file DATA/Myymmdd.txt under fields.AppDir and leaves its rows in dayFile.
 //
-// Wiring in the shell:
-//   processing::runProcessing(fields, gradingView, weightView, csvDS,
-//       {date, dateText, ValEdit1, ValEdit2, ValEdit3, ve_VagSorsz IntegerValue},
-//       {terminal.Connected, btn_OpenClick, [&] { btn_Feldolgozas->setEnabled(false); }},
-//       operatorDialogs, seuropKDialogs);
-// with csvDS configured by dayfile::configureDayFileDataSet. Every message and question goes
+// Wiring in the shell (all three window callbacks are required):
+//   processing::runProcessing(fields, gradingView, weightView, CsvDS,
+//       {date, DateEdit1 text, ValEdit1 text, ValEdit2 text, ValEdit3 text,
+//        ve_VagSorsz IntegerValue},
+//       {[&] { return Terminal.Connected(); }, [&] { btn_OpenClick(); },
+//        [&] { btn_Feldolgozas->setEnabled(false); }},
+//       qtOperator, seuropKChoice);
+// where seuropKChoice is a processing::SeuropKChoice (target processing_ui) parented to the
+// main window, and the texts are Windows-1250 bytes (framework::cp1250FromQString),
+// CsvDS configured by dayfile::configureDayFileDataSet. Every message and question goes
 // to person. A stopped run leaves the dataset, the day file and the button untouched. Errors
 // of opening or saving the day file are not caught here: they reach the caller's guard, and
 // rows already posted stay in the dataset. When the window closes, closing csvDS writes the
