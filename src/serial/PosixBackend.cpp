@@ -1,6 +1,7 @@
 // The Linux device under a port: a tty opened exclusively, in raw mode, with parity, framing
 // and break errors marked in the data (PARMRK) and overruns counted by the driver.
 
+#include "serial/MarkedInput.h"
 #include "serial/PortBackend.h"
 #include "serial/PosixTermios.h"
 #include "serial/Termios2.h"
@@ -45,7 +46,7 @@ public:
         pseudoTerminal_ = ::fstat(fd, &info) == 0 && major(info.st_rdev) >= kPtySlaveMajor &&
                           major(info.st_rdev) < kPtySlaveMajor + 8;
         fd_ = fd;
-        mark_ = MarkState::None;
+        marks_.reset();
         hasCounts_ = ::ioctl(fd_, TIOCGICOUNT, &counts_) == 0;
         return 0;
     }
@@ -77,8 +78,7 @@ public:
                 return error;
         if (const int error = verify(wanted, speed))
             return error;
-        replaceErrors_ = s.Parity.Check && s.Parity.Replace;
-        replaceChar_ = s.Parity.ReplaceChar;
+        marks_.setReplacement(s.Parity.Check && s.Parity.Replace, s.Parity.ReplaceChar);
         return applyModemLines(s.FlowControl);
     }
 
@@ -91,7 +91,7 @@ public:
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, sizeof buffer);
             if (got > 0) {
-                unmark(buffer, static_cast<std::size_t>(got), input);
+                marks_.decode(buffer, static_cast<std::size_t>(got), input);
                 continue;
             }
             if (got == 0) {
@@ -147,7 +147,7 @@ public:
         if ((input || output) && ::tcflush(fd_, which) != 0)
             return errno;
         if (input)
-            mark_ = MarkState::None;
+            marks_.reset();
         return 0;
     }
 
@@ -168,8 +168,6 @@ public:
     }
 
 private:
-    enum class MarkState { None, Escape, Error };
-
     static int fail(int fd, int error) {
         ::close(fd);
         return error;
@@ -206,46 +204,10 @@ private:
         return 0;
     }
 
-    // Takes the marks out of the received bytes; a mark split across two reads is kept.
-    void unmark(const char* bytes, std::size_t count, DeviceInput& input) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const char c = bytes[i];
-            switch (mark_) {
-            case MarkState::None:
-                if (c == '\377')
-                    mark_ = MarkState::Escape;
-                else
-                    input.data += c;
-                break;
-            case MarkState::Escape:
-                if (c == '\0') {
-                    mark_ = MarkState::Error;
-                } else {
-                    // "\377\377" is a received \377.
-                    input.data += '\377';
-                    if (c != '\377')
-                        input.data += c;
-                    mark_ = MarkState::None;
-                }
-                break;
-            case MarkState::Error:
-                mark_ = MarkState::None;
-                if (c == '\0') {
-                    input.errors.insert(ceBreak);
-                    input.events.insert(evBreak);
-                } else {
-                    markedErrors_ = true;
-                    input.data += replaceErrors_ ? replaceChar_ : c;
-                }
-                break;
-            }
-        }
-    }
-
     // Which errors the marks were, and overruns (which leave no mark), from the driver's
     // counters where it keeps them.
     void countErrors(DeviceInput& input) {
-        const bool marked = std::exchange(markedErrors_, false);
+        const bool marked = marks_.takeMarkedErrors();
         serial_icounter_struct now{};
         if (!hasCounts_ || ::ioctl(fd_, TIOCGICOUNT, &now) != 0) {
             if (marked)
@@ -272,10 +234,7 @@ private:
     bool pseudoTerminal_ = false;
     termios saved_{};
     bool hasSaved_ = false;
-    MarkState mark_ = MarkState::None;
-    bool markedErrors_ = false;
-    bool replaceErrors_ = false;
-    char replaceChar_ = 0;
+    MarkedInput marks_;
     bool hasCounts_ = false;
     serial_icounter_struct counts_{};
 };
