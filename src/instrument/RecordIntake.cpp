@@ -13,7 +13,8 @@ namespace {
 
 const std::string kNoWeight = "00000";
 
-// Runs one closing step; its failure is kept (the first one wins) so the later steps still run.
+// Runs one step of the record; the first failure is kept for the end and later ones are
+// reported at once, so the closing steps always run.
 void attempt(std::exception_ptr& failure, const std::function<void()>& step) {
     try {
         step();
