@@ -3,6 +3,9 @@
 #include "FieldWindow.h"
 
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 
 namespace {
 
@@ -118,6 +121,22 @@ TEST_F(ValidateEditTest, PastedAndWrittenTextsPassTheSameFilter) {
     QApplication::clipboard()->setText(QStringLiteral("HU1a2,3,4"));
     QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(edit.text(), QStringLiteral("12,34"));
+
+    // The same through the context menu's paste.
+    edit.setText(QString());
+    QApplication::clipboard()->setText(QStringLiteral("7,7,7x"));
+    QTimer::singleShot(0, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text() == QStringLiteral("&Paste"))
+                action->trigger();
+        menu->close();
+    });
+    QContextMenuEvent menuRequest(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                                  edit.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&edit, &menuRequest);
+    EXPECT_EQ(edit.text(), QStringLiteral("7,77"));
 
     framework::formatSettings().currencySymbol = "Ft";
     edit.setEditText(QStringLiteral("5,5Ft"));

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyle>
 #include <QToolButton>
 
 namespace widgets {
@@ -57,7 +56,6 @@ TDateEdit::TDateEdit(const framework::Clock& clock, QWidget* parent)
     button_->setArrowType(Qt::DownArrow);
     button_->setFocusPolicy(Qt::NoFocus);
     button_->setCursor(Qt::ArrowCursor);
-    button_->setIconSize(QSize(16, 16));
     connect(button_, &QToolButton::clicked, this, [this] { dropDown(); });
     setTextMargins(0, 0, 20, 0);
 }
@@ -79,7 +77,12 @@ Date TDateEdit::today() const {
 }
 
 Date TDateEdit::date() const {
-    return readDateText(text().toStdString(), separator(), today()).value_or(framework::kNullDate);
+    return readDateText(latinText(), separator(), today()).value_or(framework::kNullDate);
+}
+
+// The field holds single-byte characters only (a written text may bring others; they read as '?').
+std::string TDateEdit::latinText() const {
+    return text().toLatin1().toStdString();
 }
 
 void TDateEdit::setDate(Date date) {
@@ -109,7 +112,7 @@ void TDateEdit::setMaxDate(Date date) {
 }
 
 void TDateEdit::setText(const QString& text) {
-    writeText(placeDateText(text.toStdString(), separator()), true);
+    writeText(placeDateText(text.toLatin1().toStdString(), separator()), true);
 }
 
 void TDateEdit::writeText(const std::string& text, bool notify) {
@@ -129,7 +132,7 @@ void TDateEdit::writeKeepingDate(Date date) {
 }
 
 bool TDateEdit::runExitCheck() {
-    const std::string current = text().toStdString();
+    const std::string current = latinText();
     if (isBlankDateText(current, separator()))
         return true;
     if (const auto read = readDateText(current, separator(), today())) {
@@ -139,7 +142,7 @@ bool TDateEdit::runExitCheck() {
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
     // Posted, so the error box never opens in the middle of a focus change.
-    const std::string message = "'" + current + "' is not a valid date";
+    const std::string message = "'" + text().toStdString() + "' is not a valid date";
     QMetaObject::invokeMethod(
         this, [message] { framework::reportError(message); }, Qt::QueuedConnection);
     return false;
@@ -148,13 +151,13 @@ bool TDateEdit::runExitCheck() {
 void TDateEdit::undoEdits() {
     if (text() == entryText_)
         return;
-    writeText(entryText_.toStdString(), true);
+    writeText(entryText_.toLatin1().toStdString(), true);
     selectAll();
 }
 
 MaskEdit TDateEdit::maskEdit() const {
     MaskEdit edit;
-    edit.text = text().toStdString();
+    edit.text = latinText();
     edit.caret = static_cast<std::size_t>(cursorPosition());
     if (hasSelectedText()) {
         edit.selectionStart = static_cast<std::size_t>(selectionStart());
@@ -297,9 +300,8 @@ void TDateEdit::resizeEvent(QResizeEvent* event) {
 void TDateEdit::contextMenuEvent(QContextMenuEvent* event) {
     // Only what cannot break the mask: copying and selecting.
     QMenu menu(this);
-    QAction* copyAction = menu.addAction(tr("&Copy"), this, &QLineEdit::copy);
-    copyAction->setEnabled(hasSelectedText());
-    menu.addAction(tr("Select All"), this, &QLineEdit::selectAll);
+    menu.addAction(QLineEdit::tr("&Copy"), this, &QLineEdit::copy)->setEnabled(hasSelectedText());
+    menu.addAction(QLineEdit::tr("Select All"), this, &QLineEdit::selectAll);
     menu.exec(event->globalPos());
 }
 

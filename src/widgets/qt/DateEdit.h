@@ -64,6 +64,7 @@ protected:
 
 private:
     char separator() const;
+    std::string latinText() const;
     Date today() const;
     DateBounds bounds() const { return {minDate_, maxDate_}; }
     void writeText(const std::string& text, bool notify);

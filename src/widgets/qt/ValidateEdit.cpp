@@ -4,6 +4,8 @@
 #include "framework/FormatSettings.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -117,12 +119,26 @@ void TValidateEdit::dropEvent(QDropEvent* event) {
     commit(text());
 }
 
+// The edit control's own menu, with a paste that commits like every other paste.
 void TValidateEdit::contextMenuEvent(QContextMenuEvent* event) {
-    QMenu* menu = createStandardContextMenu();
-    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste")))
-        connect(paste, &QAction::triggered, this, [this] { commit(text()); });
-    menu->exec(event->globalPos());
-    delete menu;
+    QMenu menu(this);
+    const bool editable = !isReadOnly();
+    const auto add = [&menu](const QString& caption, bool enabled, auto action) {
+        menu.addAction(caption, action)->setEnabled(enabled);
+    };
+    add(QLineEdit::tr("&Undo"), editable && isUndoAvailable(), [this] { undo(); });
+    add(QLineEdit::tr("&Redo"), editable && isRedoAvailable(), [this] { redo(); });
+    menu.addSeparator();
+    add(QLineEdit::tr("Cu&t"), editable && hasSelectedText(), [this] { cut(); });
+    add(QLineEdit::tr("&Copy"), hasSelectedText(), [this] { copy(); });
+    add(QLineEdit::tr("&Paste"), editable && !QApplication::clipboard()->text().isEmpty(), [this] {
+        paste();
+        commit(text());
+    });
+    add(QLineEdit::tr("Delete"), editable && hasSelectedText(), [this] { del(); });
+    menu.addSeparator();
+    add(QLineEdit::tr("Select All"), !text().isEmpty(), [this] { selectAll(); });
+    menu.exec(event->globalPos());
 }
 
 void TValidateEdit::mouseReleaseEvent(QMouseEvent* event) {
