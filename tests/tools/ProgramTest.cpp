@@ -17,6 +17,11 @@ namespace {
 class Program {
 public:
     explicit Program(const std::vector<std::string>& arguments) {
+        // Built before the fork: the child only rewires its descriptors and starts the program.
+        std::vector<char*> argv{const_cast<char*>(DI300_SIM)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
         int input[2], output[2];
         if (::pipe(input) != 0 || ::pipe(output) != 0)
             throw std::runtime_error("pipe");
@@ -26,10 +31,6 @@ public:
             ::dup2(output[1], STDOUT_FILENO);
             ::close(input[1]);
             ::close(output[0]);
-            std::vector<char*> argv{const_cast<char*>(DI300_SIM)};
-            for (const std::string& argument : arguments)
-                argv.push_back(const_cast<char*>(argument.c_str()));
-            argv.push_back(nullptr);
             ::execv(DI300_SIM, argv.data());
             ::_exit(127);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class QPlainTextEdit;
 class QSocketNotifier;
