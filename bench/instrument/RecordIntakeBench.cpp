@@ -3,6 +3,7 @@
 // renamed), so each record costs two fsyncs on the folder's file system. Set BENCH_DIR to
 // measure on another disk than the temporary folder's.
 
+#include "framework/LineList.h"
 #include "framework/Timer.h"
 #include "instrument/RecordIntake.h"
 
@@ -60,6 +61,15 @@ public:
     void showRecord(const RecordScreenValues&) override {}
 };
 
+// A view that builds the file's bytes but leaves the disk alone: the share of the intake that
+// does not wait for the disk.
+class DisklessJournalView : public MemoryJournalView {
+public:
+    void saveToFile(const std::string&) const override {
+        benchmark::DoNotOptimize(framework::joinLinesCrLf(lines));
+    }
+};
+
 class FixedClock : public framework::Clock {
 public:
     framework::DateTime now() const override {
@@ -84,14 +94,14 @@ std::filesystem::path benchFolder() {
     return pattern;
 }
 
-void BM_RecordIntakeAtEndOfDay(benchmark::State& state) {
+template <typename View> void recordIntakeAtEndOfDay(benchmark::State& state) {
     const int existing = static_cast<int>(state.range(0));
     const std::filesystem::path folder = benchFolder();
 
     WorkingFields fields;
     fields.AppDir = folder.string() + "/";
-    MemoryJournalView grading;
-    MemoryJournalView weight;
+    View grading;
+    View weight;
     DailyJournals journals(fields, grading, weight);
     journals.DateEdit1Change(std::chrono::year{2024} / 3 / 15);
     for (int i = 1; i <= existing; ++i) {
@@ -135,7 +145,23 @@ void BM_RecordIntakeAtEndOfDay(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 
+void BM_RecordIntakeAtEndOfDay(benchmark::State& state) {
+    recordIntakeAtEndOfDay<MemoryJournalView>(state);
+}
+
+void BM_RecordIntakeWithoutDisk(benchmark::State& state) {
+    recordIntakeAtEndOfDay<DisklessJournalView>(state);
+}
+
 BENCHMARK(BM_RecordIntakeAtEndOfDay)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Arg(50000)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_RecordIntakeWithoutDisk)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)
