@@ -49,6 +49,7 @@ ScriptRunner::Outcome ScriptRunner::run(const ScriptCommand& command) {
         instrument.outOfOrder(command.number);
         break;
     case Kind::Wait:
+        log("wait " + std::to_string(command.number) + " ms");
         simulator_.serviceFor(std::chrono::milliseconds(command.number));
         break;
     case Kind::WaitScreen:
