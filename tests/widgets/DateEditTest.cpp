@@ -4,6 +4,7 @@
 #include "TestLoop.h"
 
 #include <QClipboard>
+#include <QPushButton>
 
 namespace {
 
@@ -118,6 +119,30 @@ TEST_F(DateEditTest, AnInvalidDateIsReportedAndKeepsTheFocusAndTheText) {
         EXPECT_EQ(edit.date(), framework::kNullDate) << invalid;
         EXPECT_EQ(errors.size(), 2u) << invalid;
     }
+}
+
+TEST_F(DateEditTest, AClickThatCannotLeaveAnInvalidDatePressesNothing) {
+    TDateEdit& edit = dateField();
+    auto* button = new QPushButton(QStringLiteral("Feldolgoz\u00e1s"), window.get());
+    window->layout()->addWidget(button);
+    button->show();
+    window->layout()->activate();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+    enter();
+    typeOverAll(QStringLiteral("20240230"));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->geometry().center());
+    QApplication::processEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(edit.hasFocus());
+    EXPECT_EQ(errors, std::vector<std::string>{"'2024.02.30' is not a valid date"});
+
+    typeOverAll(QStringLiteral("20240315"));
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      button->geometry().center());
+    EXPECT_EQ(clicks, 1) << "clicks go through again once the date reads";
+    EXPECT_EQ(errors.size(), 1u);
 }
 
 TEST_F(DateEditTest, DateKeysWriteTheDateWithinTheBounds) {

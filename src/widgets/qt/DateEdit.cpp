@@ -144,7 +144,13 @@ bool TDateEdit::runExitCheck() {
     // Posted, so the error box never opens in the middle of a focus change.
     const std::string message = "'" + text().toStdString() + "' is not a valid date";
     QMetaObject::invokeMethod(
-        this, [message] { framework::reportError(message); }, Qt::QueuedConnection);
+        this,
+        [this, message] {
+            swallowingClicks_ = false;
+            qApp->removeEventFilter(this);
+            framework::reportError(message);
+        },
+        Qt::QueuedConnection);
     return false;
 }
 
@@ -286,8 +292,21 @@ void TDateEdit::focusOutEvent(QFocusEvent* event) {
     if (!entered_ || isDroppedDown() || event->reason() == Qt::ActiveWindowFocusReason ||
         event->reason() == Qt::PopupFocusReason)
         return;
-    if (runExitCheck())
+    if (runExitCheck()) {
         entered_ = false;
+    } else if (event->reason() == Qt::MouseFocusReason) {
+        // The click that tried to leave must not go on to press what it landed on (a button
+        // would start its command with the date unread).
+        swallowingClicks_ = true;
+        qApp->installEventFilter(this);
+    }
+}
+
+bool TDateEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (swallowingClicks_ && watched != this &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        return true;
+    return QLineEdit::eventFilter(watched, event);
 }
 
 void TDateEdit::resizeEvent(QResizeEvent* event) {

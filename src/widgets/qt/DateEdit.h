@@ -61,6 +61,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     char separator() const;
@@ -83,6 +84,7 @@ private:
     Date maxDate_;
     QString entryText_;
     bool entered_ = false;
+    bool swallowingClicks_ = false;
     QToolButton* button_ = nullptr;
     CalendarPopup* calendar_ = nullptr;
     std::function<void()> onChange_;
