@@ -124,7 +124,7 @@ Figures figuresOf(std::vector<double> micros) {
     return {micros[micros.size() / 2], micros[micros.size() * 99 / 100]};
 }
 
-constexpr int kTrips = 2000;
+constexpr int kTrips = 1000;
 Figures portFigures, plainFigures;
 
 std::vector<double> portRoundTrips(int trips) {
@@ -177,40 +177,31 @@ std::vector<double> plainRoundTrips(int trips) {
     return micros;
 }
 
-void report(benchmark::State& state, const std::vector<double>& micros, Figures& figures) {
-    figures = figuresOf(micros);
-    state.counters["median_us"] = figures.median;
-    state.counters["p99_us"] = figures.p99;
-}
-
-void BM_PortRoundTrip(benchmark::State& state) {
-    std::vector<double> all;
+// The two run in turns, so that the load of the machine weighs on both alike.
+void BM_RoundTripPortAgainstPlainEcho(benchmark::State& state) {
+    std::vector<double> port, plain;
     for (auto _ : state) {
-        auto micros = portRoundTrips(kTrips);
+        const auto plainRound = plainRoundTrips(kTrips);
+        const auto portRound = portRoundTrips(kTrips);
         double total = 0;
-        for (double m : micros)
+        for (double m : portRound)
             total += m;
         state.SetIterationTime(total / 1e6);
-        all.insert(all.end(), micros.begin(), micros.end());
+        plain.insert(plain.end(), plainRound.begin(), plainRound.end());
+        port.insert(port.end(), portRound.begin(), portRound.end());
     }
-    report(state, all, portFigures);
+    portFigures = figuresOf(port);
+    plainFigures = figuresOf(plain);
+    state.counters["port_median_us"] = portFigures.median;
+    state.counters["port_p99_us"] = portFigures.p99;
+    state.counters["plain_median_us"] = plainFigures.median;
+    state.counters["plain_p99_us"] = plainFigures.p99;
 }
 
-void BM_PlainPollEcho(benchmark::State& state) {
-    std::vector<double> all;
-    for (auto _ : state) {
-        auto micros = plainRoundTrips(kTrips);
-        double total = 0;
-        for (double m : micros)
-            total += m;
-        state.SetIterationTime(total / 1e6);
-        all.insert(all.end(), micros.begin(), micros.end());
-    }
-    report(state, all, plainFigures);
-}
-
-BENCHMARK(BM_PlainPollEcho)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PortRoundTrip)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoundTripPortAgainstPlainEcho)
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 
 double cpuMillis() {
     rusage usage{};

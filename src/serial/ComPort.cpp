@@ -31,6 +31,16 @@ constexpr std::uint32_t kMaxDword = 0xFFFF'FFFFu;
 // without end cannot exhaust memory, and the loss is reported as an overflow.
 constexpr std::size_t kQueueLimit = 1 << 20;
 
+ReceiveSettings receiveSettingsOf(const PortSettings& s) {
+    ReceiveSettings receive;
+    receive.eventChar = s.EventChar;
+    receive.discardNull = s.DiscardNull;
+    receive.parityCheck = s.Parity.Check;
+    receive.inputSize = s.Buffer.InputSize;
+    receive.baudRate = s.BaudRate == brCustom ? s.CustomBaudRate : baudRateValue(s.BaudRate);
+    return receive;
+}
+
 } // namespace
 
 // --- runtime state -----------------------------------------------------------------------------
@@ -102,7 +112,10 @@ void TComPort::OpenPort() {
         runtime_->goneError = 0;
         runtime_->outstanding = 0;
         runtime_->watchTransmit = false;
-        runtime_->settings = {};
+        // What the receive side works with until the settings are applied (a batch may defer
+        // that past the open).
+        runtime_->settings = receiveSettingsOf(settings_);
+        runtime_->timeouts = settings_.Timeouts;
         runtime_->eventThreadRuns = false;
         runtime_->watched.clear();
     }
@@ -145,7 +158,10 @@ void TComPort::ClosePort() {
     if (OnBeforeClose)
         OnBeforeClose(*this);
     // Reads and writes under way on other threads give up now.
-    runtime_->setCancelled(true);
+    {
+        std::lock_guard lock(runtime_->mutex);
+        runtime_->setCancelled(true);
+    }
     runtime_->arrived.notify_all();
     if (eventThread_) {
         eventThread_->stop();
@@ -184,7 +200,7 @@ void TComPort::ApplyQueueSizes() {
     if (const int error = backend_->applyQueueSizes(settings_.Buffer))
         throw EComPort(CE_SetupComFailed, error);
     std::lock_guard lock(runtime_->mutex);
-    runtime_->settings.inputSize = settings_.Buffer.InputSize;
+    runtime_->settings = receiveSettingsOf(settings_);
 }
 
 void TComPort::ApplyLineSettings() {
@@ -193,12 +209,7 @@ void TComPort::ApplyLineSettings() {
     if (const int error = backend_->applyLineSettings(settings_))
         throw EComPort(CE_SetStateFailed, error);
     std::lock_guard lock(runtime_->mutex);
-    ReceiveSettings& receive = runtime_->settings;
-    receive.eventChar = settings_.EventChar;
-    receive.discardNull = settings_.DiscardNull;
-    receive.parityCheck = settings_.Parity.Check;
-    receive.baudRate = settings_.BaudRate == brCustom ? settings_.CustomBaudRate
-                                                      : baudRateValue(settings_.BaudRate);
+    runtime_->settings = receiveSettingsOf(settings_);
 }
 
 void TComPort::ApplyTimeoutSettings() {
@@ -224,9 +235,11 @@ void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
     PortRuntime& rt = *runtime_;
     if (rt.goneError != 0)
         return;
+    // While an event thread runs, it alone drains the device (and a handler on it, smNone).
+    if (rt.eventThreadRuns && std::this_thread::get_id() != rt.eventThreadId)
+        return;
     DeviceInput input;
     const int error = backend_->takeInput(input);
-    const TComEvents before = rt.pending;
     TComEvents raised = input.events;
 
     std::string& data = input.data;
@@ -260,8 +273,6 @@ void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
     const int gone = input.goneError != 0 ? input.goneError : error;
     if (gone != 0 && gone != EAGAIN)
         noteDeviceGone(gone, lock);
-    if (rt.pending != before && std::this_thread::get_id() != rt.eventThreadId)
-        rt.wake();
 }
 
 void TComPort::noteDeviceGone(int error, std::unique_lock<std::mutex>&) {
@@ -333,8 +344,11 @@ int TComPort::ReadBytes(char* buffer, int count) {
             deadline = std::min(deadline, lastByte + std::chrono::milliseconds(interval));
         if (Clock::now() >= deadline)
             break;
-        if (rt.eventThreadRuns) {
-            rt.arrived.wait_until(lock, deadline);
+        if (rt.eventThreadRuns && std::this_thread::get_id() != rt.eventThreadId) {
+            if (deadline == Clock::time_point::max())
+                rt.arrived.wait(lock);
+            else
+                rt.arrived.wait_until(lock, deadline);
         } else {
             const int fd = backend_->waitHandle();
             pollfd fds[2] = {{fd, POLLIN, 0}, {rt.cancelFd, POLLIN, 0}};

@@ -50,8 +50,6 @@ EventThread::EventThread(TComPort& port, std::shared_ptr<OpenSession> session)
         runtime_.drainWake();
     }
     thread_ = std::thread([this] { run(); });
-    std::lock_guard lock(runtime_.mutex);
-    runtime_.eventThreadId = thread_.get_id();
 }
 
 EventThread::~EventThread() {
@@ -87,6 +85,10 @@ void EventThread::stop() {
 }
 
 void EventThread::run() {
+    {
+        std::lock_guard lock(runtime_.mutex);
+        runtime_.eventThreadId = std::this_thread::get_id();
+    }
     while (!stopping_) {
         TComEvents events;
         {

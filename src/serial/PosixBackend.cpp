@@ -92,6 +92,9 @@ public:
             const ssize_t got = ::read(fd_, buffer, sizeof buffer);
             if (got > 0) {
                 marks_.decode(buffer, static_cast<std::size_t>(got), input);
+                // A short read took everything there was; what comes later wakes the poll.
+                if (static_cast<std::size_t>(got) < sizeof buffer)
+                    break;
                 continue;
             }
             if (got == 0) {
