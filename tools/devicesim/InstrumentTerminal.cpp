@@ -32,7 +32,7 @@ Grading InstrumentTerminal::gradeNext(const Measurements& values) {
     if (nextSequence_ > kMaxSequence)
         throw framework::Exception("The sequence number has run past " +
                                    std::to_string(kMaxSequence) + ".");
-    const Grading grading = queue({nextSequence_, values});
+    const Grading grading = queue({nextSequence_, values}, "graded");
     ++nextSequence_;
     last_ = grading;
     return grading;
@@ -41,25 +41,26 @@ Grading InstrumentTerminal::gradeNext(const Measurements& values) {
 Grading InstrumentTerminal::repeatLast() {
     if (!last_)
         throw framework::Exception("No carcass has been graded yet; there is nothing to repeat.");
-    return queue(*last_);
+    return queue(*last_, "graded again");
 }
 
 Grading InstrumentTerminal::repeatLast(const Measurements& values) {
     if (!last_)
         throw framework::Exception("No carcass has been graded yet; there is nothing to repeat.");
     last_->values = values;
-    return queue(*last_);
+    return queue(*last_, "graded again");
 }
 
 Grading InstrumentTerminal::outOfOrder(int sequence) {
-    return queue({sequence, source_.next()});
+    return queue({sequence, source_.next()}, "graded out of order");
 }
 
-Grading InstrumentTerminal::queue(const Grading& grading) {
+Grading InstrumentTerminal::queue(const Grading& grading, const char* what) {
     // Builds the frame once to refuse values that do not fit before anything is queued.
     gradingFrameBytes(grading, FrameTime{});
     queue_.push_back(grading);
-    log("graded " + describe(grading) + " (" + std::to_string(undelivered()) + " waiting)");
+    log(std::string(what) + " " + describe(grading) + " (" + std::to_string(undelivered()) +
+        " waiting)");
     return grading;
 }
 

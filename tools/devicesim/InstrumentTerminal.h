@@ -57,7 +57,7 @@ private:
         int acks = 0;
     };
 
-    Grading queue(const Grading& grading);
+    Grading queue(const Grading& grading, const char* what);
     std::string answerPoll();
     void acknowledge();
     void log(const std::string& line) const;
