@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <algorithm>
 #include <gmock/gmock.h>
 
 using namespace app_test;
@@ -265,6 +266,34 @@ TEST_F(MainWindowTest, AboutBoxShowsTheVersion) {
     });
     w.mnu_About->trigger();
     EXPECT_EQ(version, QString("1.0"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindowTest, ProcessingButtonWritesTheDayFileAndClosingWritesItAgain) {
+    layOut();
+    writeIni("[Site]\r\nHoldingCode=1234561\r\nSerialNumber=UF300\r\nPermitNumber=42\r\n");
+    testing_support::writeFile(
+        dir() + "TERM/V240315.txt",
+        "\x02" "24:03:15    7 14:07:00  12.3 01 45.6 02 58.1 1\x03\r\n"
+        "\x02" "24:03:15    8 14:09:00  15.0 01 50.0 02 55.0 1\x03\r\n");
+    testing_support::writeFile(dir() + "TERM/S240315.txt",
+                               "2024.03.15 14:07  095.5\r\n2024.03.15 14:09  101.0\r\n");
+    app::Tfrm_DI300& w = open();
+    w.btn_Feldolgozas->click();
+
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(w.btn_Feldolgozas->isEnabled());
+    EXPECT_EQ(w.DBGrid1->model()->rowCount(), 2);
+    const std::string dayFile = readFile(dir() + "DATA/M240315.txt");
+    EXPECT_EQ(std::count(dayFile.begin(), dayFile.end(), '\n'), 2) << dayFile;
+    EXPECT_NE(dayFile.find("2024.03.15\t1\t95,5"), std::string::npos) << dayFile;
+
+    std::filesystem::remove(dir() + "DATA/M240315.txt");
+    w.close();
+    EXPECT_EQ(readFile(dir() + "DATA/M240315.txt"), dayFile) << "closing writes the rows again";
 }
 
 } // namespace

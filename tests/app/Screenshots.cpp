@@ -8,7 +8,6 @@
 #include "app/qt/AboutBox.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/MemoJournalView.h"
-#include "app/qt/QtOperator.h"
 #include "serial/StationPorts.h"
 #include "serial/qt/ComSetupDialog.h"
 
@@ -27,6 +26,15 @@ void save(QWidget* widget, const QString& path) {
         std::cerr << "cannot write " << path.toStdString() << "\n";
 }
 
+// Answers every question with yes, so the picture shows a processed day.
+class AgreeingOperator : public framework::Operator {
+public:
+    int LocalizedMessageDlg(const std::string&, framework::MessageKind,
+                            framework::MessageButtons buttons) override {
+        return (buttons & framework::Yes) ? framework::mrYes : framework::mrOk;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -38,7 +46,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directory(programDir.file("TERM"));
     testing_support::writeFile(programDir.file("seuropk.txt"), "S\r\nE\r\nU\r\n");
     testing_support::writeFile(programDir.file("di300.ini"),
-                               "[Site]\r\nHoldingCode=1234567\r\nSerialNumber=UF300-0421\r\n"
+                               "[Site]\r\nHoldingCode=1234561\r\nSerialNumber=UF300-0421\r\n"
                                "PermitNumber=042\r\n");
     std::string grading, weights;
     for (int carcass = 1; carcass <= 14; ++carcass) {
@@ -57,10 +65,11 @@ int main(int argc, char** argv) {
 
     testing_support::TestLoop loop;
     testing_support::FakeSleeper sleeper;
-    app::QtOperator person;
+    AgreeingOperator person;
     app::TSystemCritical guard;
     app::Tfrm_DI300 window({loop, loop, loop.clock(), sleeper, person, guard, programDir.path()});
     window.show();
+    window.btn_FeldolgozasClick();
     save(&window, target + "/main-window.png");
 
     app_test::onNextModal([&](QWidget* box) {

@@ -17,7 +17,7 @@ namespace {
 QLabel* place(QWidget* parent, const QString& text, QRect frame, int pixelSize, bool bold,
               Qt::Alignment alignment = Qt::AlignHCenter | Qt::AlignTop) {
     auto* label = new QLabel(text, parent);
-    QFont font = label->font();
+    QFont font = parent->font();
     font.setPixelSize(pixelSize);
     font.setBold(bold);
     label->setFont(font);
@@ -64,7 +64,8 @@ Tfrm_AboutBox::Tfrm_AboutBox(const QString& versionText, QWidget* parent) : QDia
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(313, 216);
-    QFont base = font();
+    QFont base(QStringLiteral("Arial"));
+    base.setStyleHint(QFont::SansSerif);
     base.setPixelSize(11);
     setFont(base);
 
@@ -84,7 +85,7 @@ Tfrm_AboutBox::Tfrm_AboutBox(const QString& versionText, QWidget* parent) : QDia
     place(panel, QStringLiteral("adatgyűjtő modul"), {104, 52, 169, 20}, 17, true);
     Label18 = place(panel, versionText, {104, 76, 169, 16}, 13, true);
     Label18->setObjectName(QStringLiteral("Label18"));
-    place(panel, QStringLiteral("Készítette:"), {104, 96, 50, 14}, 11, false, Qt::AlignLeft);
+    place(panel, QStringLiteral("Készítette:"), {104, 96, 60, 14}, 11, false, Qt::AlignLeft);
     place(panel, QStringLiteral("Állomásfejlesztő csoport"), {154, 96, 129, 14}, 11, false);
     place(panel, QStringLiteral("Vágóhídi Informatika"), {154, 111, 129, 14}, 11, false);
     place(panel, QStringLiteral("\u260E"), {136, 126, 18, 16}, 16, false, Qt::AlignLeft);
