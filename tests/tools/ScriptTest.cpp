@@ -5,6 +5,7 @@
 #include "devicesim/ScriptRunner.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <thread>
 #include <unistd.h>
 
@@ -158,6 +159,14 @@ TEST_F(ScriptRun, AFailedExpectationEndsTheRunWithAFailure) {
         EXPECT_NE(log.find(c.logged), std::string::npos) << log;
     }
     EXPECT_EQ(display.drain(std::chrono::milliseconds(50)), "") << "nothing after the failure";
+}
+
+TEST_F(ScriptRun, ThePollThatCameMeanwhileIsAnsweredAfterTheCommand) {
+    terminal.write("\x05");
+    pollfd arrived{simulator.terminalFd(), POLLIN, 0};
+    ASSERT_EQ(::poll(&arrived, 1, 5000), 1);
+    EXPECT_EQ(run("grade 12.5 55.0 58.3\n"), kExitDone) << log;
+    EXPECT_EQ(frameCharacters(terminal.drain()).substr(25, 4), "12.5");
 }
 
 TEST_F(ScriptRun, QuitEndsTheRunAndSkipsTheRest) {

@@ -2,6 +2,7 @@
 
 #include "framework/Exception.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <poll.h>
 
@@ -78,17 +79,20 @@ bool DeviceSimulator::serviceFor(std::chrono::milliseconds limit,
     for (;;) {
         if (done && done())
             return true;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return done ? done() : true;
+        const auto left = std::max<std::chrono::milliseconds::rep>(
+            0, std::chrono::duration_cast<std::chrono::milliseconds>(
+                   deadline - std::chrono::steady_clock::now())
+                   .count());
+        // Even with no time left the lines are looked at once, so what already came is answered.
         pollfd lines[2] = {{terminalFd(), POLLIN, 0}, {displayFd(), POLLIN, 0}};
-        if (::poll(lines, 2, static_cast<int>(left.count())) <= 0)
-            continue;
+        const bool bytesCame = ::poll(lines, 2, static_cast<int>(left)) > 0 &&
+                               ((lines[0].revents | lines[1].revents) & POLLIN);
         if (lines[0].revents & POLLIN)
             serviceTerminal();
         if (lines[1].revents & POLLIN)
             serviceDisplay();
+        if (!bytesCame && left == 0)
+            return done ? done() : true;
     }
 }
 
