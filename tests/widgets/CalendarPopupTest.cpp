@@ -42,7 +42,7 @@ protected:
     void clickDay(Date date) {
         CalendarPopup& calendar = *field->calendar();
         QTest::mouseClick(calendar.dayGrid(), Qt::LeftButton, Qt::NoModifier,
-                          calendar.dayCenter(date));
+                          calendar.dayRect(date).center());
     }
 
     testing_support::FakeClock clock;
@@ -66,6 +66,45 @@ TEST_F(CalendarPopupTest, DaysOutsideTheBoundsCannotBeChosen) {
     clickDay(year{2024} / 3 / 15);
     EXPECT_EQ(edit.text(), QStringLiteral("2024.03.15"));
     EXPECT_EQ(changes, 1);
+}
+
+// Pixels of a cell drawn in red, full or faded (weekend days, unless selected).
+int redPixels(const QImage& image, const QRect& cell) {
+    int count = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y)
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            count += pixel.red() > 150 && pixel.red() - pixel.green() > 60 &&
+                     pixel.red() - pixel.blue() > 60;
+        }
+    return count;
+}
+
+TEST_F(CalendarPopupTest, WeekendsAreRedUnlessSelectedAndTodayIsFramed) {
+    dateField(year{2024} / 3 / 15, year{2024} / 3 / 16); // a Saturday, outside the bounds
+    CalendarPopup& calendar = openCalendar();
+    calendar.select(year{2024} / 3 / 14);
+    const QImage image = calendar.dayGrid()->grab().toImage();
+    const auto cell = [&](unsigned day) { return calendar.dayRect(year{2024} / 3 / day); };
+    EXPECT_GT(redPixels(image, cell(9)), 0) << "Saturday";
+    EXPECT_GT(redPixels(image, cell(10)), 0) << "Sunday";
+    EXPECT_GT(redPixels(image, cell(16)), 0) << "Saturday outside the bounds";
+    EXPECT_EQ(redPixels(image, cell(11)), 0) << "Monday";
+    EXPECT_EQ(redPixels(image, cell(15)), 0) << "Friday";
+
+    calendar.select(year{2024} / 3 / 15);
+    calendar.setBounds({year{2024} / 3 / 1, year{2024} / 3 / 31});
+    calendar.select(year{2024} / 3 / 9);
+    EXPECT_EQ(redPixels(calendar.dayGrid()->grab().toImage(), cell(9)), 0) << "selected Saturday";
+
+    const QImage framed = calendar.dayGrid()->grab().toImage();
+    const auto edgeOf = [&](unsigned day) {
+        const QRect r = cell(day);
+        return framed.pixelColor(r.left() + 1, r.center().y());
+    };
+    const QColor base = calendar.dayGrid()->palette().color(QPalette::Base);
+    EXPECT_NE(edgeOf(15), base) << "today's cell is framed";
+    EXPECT_EQ(edgeOf(13), base) << "another day's is not";
 }
 
 TEST_F(CalendarPopupTest, KeysMoveTheSelectionUpToTheBounds) {

@@ -40,12 +40,12 @@ public:
         return monthGrid(popup_.shownMonth())[static_cast<std::size_t>((row - 1) * 7 + column)];
     }
 
-    QPoint centerOf(Date date) const {
+    QRect rectOf(Date date) const {
         const auto grid = monthGrid(popup_.shownMonth());
         for (std::size_t i = 0; i < grid.size(); ++i)
             if (grid[i] == date)
-                return cellRect(static_cast<int>(i / 7) + 1, static_cast<int>(i % 7)).center();
-        return {-1, -1};
+                return cellRect(static_cast<int>(i / 7) + 1, static_cast<int>(i % 7));
+        return {};
     }
 
 protected:
@@ -169,8 +169,8 @@ QWidget* CalendarPopup::dayGrid() const {
     return days_;
 }
 
-QPoint CalendarPopup::dayCenter(Date date) const {
-    return days_->centerOf(date);
+QRect CalendarPopup::dayRect(Date date) const {
+    return days_->rectOf(date);
 }
 
 void CalendarPopup::select(Date date) {

@@ -39,7 +39,7 @@ public:
 
     // The day grid and where a day of the shown month sits in it (for pointing at a day).
     QWidget* dayGrid() const;
-    QPoint dayCenter(Date date) const;
+    QRect dayRect(Date date) const;
 
     // A click on a day: it is taken when it lies inside the bounds; either way the pick ends
     // with the day selected now.
