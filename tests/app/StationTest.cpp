@@ -58,6 +58,7 @@ TEST_F(StationStartTest, MissingOrBrokenFilesStillOpenTheWindow) {
         std::vector<std::string> messages;
         bool dateSet;
         bool stationSettings;
+        std::string categoriesBytes = "E1\r\nU2\r\n";
     } cases[] = {
         {"no seuropk.txt", false, true, "", {"A @seuropk.txt file nem található!"}, false, false},
         {"no TERM folder", true, false, "", {"Hiba az inicializálás során!"}, false, true},
@@ -69,6 +70,7 @@ TEST_F(StationStartTest, MissingOrBrokenFilesStillOpenTheWindow) {
          {},
          true,
          true},
+        {"binary seuropk.txt", true, true, "", {}, true, true, std::string("\0\xff\x1b[2J\r\0", 7)},
     };
     for (const auto& startCase : cases) {
         SCOPED_TRACE(startCase.name);
@@ -82,9 +84,18 @@ TEST_F(StationStartTest, MissingOrBrokenFilesStillOpenTheWindow) {
         framework::formatSettings() = framework::FormatSettings{};
 
         layOut(startCase.categories, startCase.term);
+        if (startCase.categories)
+            writeFile(dir() + "seuropk.txt", startCase.categoriesBytes);
         if (startCase.ini)
             writeFile(dir() + "di300.ini", startCase.ini);
         app::Station& s = start();
+        // Start-up only reads these.
+        if (startCase.categories) {
+            EXPECT_EQ(readFile(dir() + "seuropk.txt"), startCase.categoriesBytes);
+        }
+        if (startCase.ini) {
+            EXPECT_EQ(readFile(dir() + "di300.ini"), startCase.ini);
+        }
 
         std::vector<std::string> texts;
         for (const Message& message : person.messages) {
