@@ -126,11 +126,14 @@ TEST_F(MessageDialogTest, CaptionsIconsAndSoundsOfEachKind) {
         sounds.clear();
         shownWhenSounded.clear();
         Seen seen;
+        bool closedByWindowSystem = true;
         onNextModal([&](QWidget* box) {
             seen = look(box);
+            closedByWindowSystem = box->close();
             pressKey(box, Qt::Key_Escape);
         });
         app::LocalizedMessageDlg("Üzenet", kindCase.kind, OK);
+        EXPECT_FALSE(closedByWindowSystem) << "only the buttons, Enter and Esc close it";
         EXPECT_EQ(seen.caption, QString::fromUtf8(kindCase.caption));
         EXPECT_EQ(seen.hasIcon, kindCase.icon);
         EXPECT_EQ(sounds, kindCase.sounds);
