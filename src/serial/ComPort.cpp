@@ -267,7 +267,9 @@ void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
         input.errors.erase(ceRxParity);
     if (!input.errors.empty()) {
         rt.lineErrors.insert(input.errors);
-        raised.insert(evError);
+        // A break is its own event; it is kept among the line errors all the same.
+        if (!(input.errors & ~TComErrors{ceBreak}).empty())
+            raised.insert(evError);
     }
     rt.pending.insert(raised & rt.watched);
     const int gone = input.goneError != 0 ? input.goneError : error;

@@ -74,6 +74,7 @@ public:
 
     constexpr EnumSet operator|(EnumSet other) const { return fromBits(bits_ | other.bits_); }
     constexpr EnumSet operator&(EnumSet other) const { return fromBits(bits_ & other.bits_); }
+    constexpr EnumSet operator~() const { return fromBits(~bits_); }
     constexpr bool operator==(const EnumSet&) const = default;
 
 private:

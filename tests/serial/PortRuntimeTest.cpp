@@ -322,6 +322,15 @@ TEST_P(PortDelivery, ModemLineChangesReachTheirHandlers) {
     EXPECT_EQ(log.entries(), (Entries{"RLSD:1", "Ring"}));
 }
 
+TEST_P(PortDelivery, BreakIsItsOwnEventAndStaysAmongTheLineErrors) {
+    openQuietly();
+    device->receive("", {ceBreak}, {evBreak});
+    ASSERT_TRUE(settle([&] { return log.contains("Break"); }));
+    device->receive("", {ceBreak, ceOverrun}, {evBreak});
+    ASSERT_TRUE(settle([&] { return log.count("Break") == 2; }));
+    EXPECT_EQ(log.entries(), (Entries{"Break", "Error:Overrun+Break", "Break"}));
+}
+
 TEST_P(PortDelivery, AHandlerExceptionIsReportedAndDeliveriesGoOn) {
     port->OnRxChar = [this](TComPort& sender, int count) {
         std::string text;

@@ -281,11 +281,11 @@ TEST(PortSettingsIni, UnwritableFileFailsToStoreAndStaysAsItWas) {
     ::chmod(folder.c_str(), 0755);
 }
 
-TEST(PortSettingsIni, UnreadableFileFailsToLoadAndClosesTheBatch) {
+TEST(PortSettingsIni, FolderInPlaceOfTheFileReadsAsNoFile) {
     TempDir dir;
     TestLoop loop;
     const auto port = MakeTerminalPort(loop);
-    // A folder where the file should be cannot be read as a file.
+    // As with the profile functions, a folder where the file should be gives the fallbacks.
     ::mkdir(dir.file("di300.ini").c_str(), 0755);
     writeFile(dir.file("di300.ini/x"), "");
     const PortSettings before = port->Settings();
