@@ -102,6 +102,9 @@ void TComPort::OpenPort() {
         return;
     if (OnBeforeOpen)
         OnBeforeOpen(*this);
+    // Without its wake descriptors no event thread could be stopped.
+    if (runtime_->wakeFd < 0 || runtime_->cancelFd < 0)
+        throw EComPort(CE_OpenFailed, EMFILE);
     if (const int error = backend_->open(devicePathOf(settings_.Port)))
         throw EComPort(CE_OpenFailed, error);
     {
