@@ -244,6 +244,42 @@ TEST_F(PortOpenClose, ReadsWritesAndPurgesGoThroughTheReceiveQueue) {
     EXPECT_TRUE(log.entries().empty());
 }
 
+TEST_F(PortOpenClose, ReadTimeoutsWithTheDriversMeaning) {
+    struct Case {
+        const char* name;
+        TimeoutSettings timeouts;
+        std::string queued;
+        int count;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"at once, nothing queued", {-1, 0, 0, 100, 1000}, "", 4, ""},
+        {"at once, part queued", {-1, 0, 0, 100, 1000}, "ab", 4, "ab"},
+        {"first byte only, some queued", {-1, -1, 5000, 100, 1000}, "ab", 4, "ab"},
+        {"first byte only, none comes", {-1, -1, 20, 100, 1000}, "", 4, ""},
+        {"total limit, part queued", {0, 0, 20, 100, 1000}, "abc", 10, "abc"},
+        {"interval limit after the first byte", {20, 0, 0, 100, 1000}, "abc", 10, "abc"},
+        {"enough queued", {0, 0, 0, 100, 1000}, "abcdef", 4, "abcd"},
+    };
+    for (bool eventThread : {false, true}) {
+        port->SetEvents(eventThread ? TComEvents{evRxChar} : TComEvents{});
+        port->OnRxChar = nullptr;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (eventThread ? " (event thread)" : ""));
+            port->Timeouts().Assign(c.timeouts);
+            openQuietly();
+            device->receive(c.queued);
+            if (eventThread && !c.queued.empty()) {
+                ASSERT_TRUE(loop.runUntil([&] { return port->PendingInput() > 0; }));
+            }
+            std::string text;
+            EXPECT_EQ(port->ReadText(text, c.count), static_cast<int>(c.read.size()));
+            EXPECT_EQ(text, c.read);
+            port->ClosePort();
+        }
+    }
+}
+
 TEST_F(PortOpenClose, WriteGivesUpWhenItsTimeoutExpires) {
     port->Timeouts().SetWriteTotalMultiplier(0);
     port->Timeouts().SetWriteTotalConstant(30);
