@@ -196,22 +196,37 @@ public:
     void LoadFromIni(const std::string& path);
 
     // --- runtime ----------------------------------------------------------------------------
+    // Raises OnBeforeOpen, opens the device exclusively (error 1 with the system error),
+    // applies every setting (closing the device again when that fails), starts the event
+    // thread when Events is not empty, then raises OnAfterOpen and the three line handlers.
+    // Does nothing when open.
     void OpenPort();
+    // Raises the three line handlers with false and OnBeforeClose, aborts reads and writes
+    // under way, stops the event thread, discards both queues, releases the device, raises
+    // OnAfterClose. Does nothing when closed.
     void ClosePort();
     bool Connected() const override { return connected_.load(); }
     void SetConnected(bool value);
 
     int ReadText(std::string& text, int count) override;
     int WriteText(const std::string& text) override;
+    // Reads wait as Timeouts say (with the default ones they return at once with what is
+    // queued); writes wait at most WriteTotalMultiplier * n + WriteTotalConstant ms and return
+    // the count written. Closed port: error 24; failure: error 3 (read) or 2 (write) with the
+    // system error, also once the device went away or a close aborted the call.
     int ReadBytes(char* buffer, int count);
     int WriteBytes(const char* buffer, int count);
+    // Discards the receive queue and/or what waits to be sent (error 5).
     void PurgeBuffers(bool input, bool output) override;
-    // Bytes waiting in the port's receive queue.
+    // Bytes waiting in the port's receive queue (error 10 on a closed port).
     int PendingInput();
-    // The line errors since the last call; taking them clears them.
+    // The line errors since the last call; taking them clears them (error 10 when closed).
     TComErrors TakeLineErrors();
+    // CTS, DSR, RING and RLSD; a device without modem lines reports them all off (error 11).
     TComSignals ModemSignals();
 
+    // Each pushes its group to an open device unless a batch defers it (errors 9, 7, 8);
+    // ApplyAllSettings runs them in the order queue sizes, line settings, timeouts.
     void ApplyQueueSizes();
     void ApplyLineSettings();
     void ApplyTimeoutSettings();
