@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <limits>
 #include <poll.h>
 
 namespace serial {
@@ -123,10 +124,17 @@ void EventThread::waitForDevice() {
                 runtime_.pending.insert(TComEvents{evTxEmpty} & runtime_.watched);
                 return;
             }
-            // Only while output drains: the time the queued characters take on the line.
+            // Only while output drains: the time the queued characters take on the line; a
+            // line held up (flow control) is looked at less and less often.
             const int rate = std::max(runtime_.settings.baudRate, 1);
+            const long long drainMs = static_cast<long long>(queued) * 10'000 / rate + 1;
+            transmitWaitMs_ = queued < lastQueued_ ? 0 : std::min(transmitWaitMs_ * 2 + 1, 1000);
+            lastQueued_ = queued;
             timeoutMs = static_cast<int>(
-                std::clamp<long long>(static_cast<long long>(queued) * 10'000 / rate + 1, 1, 1000));
+                std::clamp<long long>(std::max<long long>(drainMs, transmitWaitMs_), 1, 1000));
+        } else {
+            lastQueued_ = std::numeric_limits<int>::max();
+            transmitWaitMs_ = 0;
         }
     }
     if (::poll(fds, count, timeoutMs) < 0)

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -96,6 +97,10 @@ private:
     std::mutex syncMutex_;
     std::condition_variable syncDone_;
     std::shared_ptr<SyncRequest> request_;
+    // Waiting for the transmitter to empty: what was queued at the last look, and how long
+    // the wait has grown while nothing moved.
+    int lastQueued_ = std::numeric_limits<int>::max();
+    int transmitWaitMs_ = 0;
     std::thread thread_;
 };
 

@@ -64,6 +64,11 @@ std::vector<std::string> FakeDevice::calls() {
     return calls_;
 }
 
+int FakeDevice::outputLooks() {
+    std::lock_guard lock(mutex_);
+    return outputLooks_;
+}
+
 int FakeDevice::takes() {
     std::lock_guard lock(mutex_);
     return takes_;
@@ -139,7 +144,14 @@ public:
         return 0;
     }
     int outputQueued(int& count) override {
+        std::lock_guard lock(d_->mutex_);
+        ++d_->outputLooks_;
         count = 0;
+        if (!d_->outputQueue.empty()) {
+            count = d_->outputQueue.front();
+            if (d_->outputQueue.size() > 1)
+                d_->outputQueue.erase(d_->outputQueue.begin());
+        }
         return 0;
     }
     int purge(bool input, bool output) override {

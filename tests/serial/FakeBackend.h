@@ -39,6 +39,9 @@ public:
     // Bytes the device accepts before its output stays full (none: no limit).
     std::size_t writeCapacity = static_cast<std::size_t>(-1);
     serial::PortSettings lastLineSettings;
+    // What the transmitter still holds at each look (the last value stays); empty by default.
+    std::vector<int> outputQueue;
+    int outputLooks();
 
 private:
     friend class FakeBackend;
@@ -49,6 +52,7 @@ private:
     std::string written_;
     std::vector<std::string> calls_;
     int takes_ = 0;
+    int outputLooks_ = 0;
     bool open_ = false;
 };
 

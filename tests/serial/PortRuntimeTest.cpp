@@ -339,6 +339,17 @@ TEST_P(PortDelivery, QueueNearlyFullAndTransmitterEmpty) {
     ASSERT_TRUE(settle([&] { return log.contains("TxEmpty"); }));
 }
 
+TEST_P(PortDelivery, TransmitterEmptyOnlyOnceTheDeviceSentEverything) {
+    port->SetBaudRate(br115200);
+    openQuietly();
+    // Held up twice, then draining, then empty.
+    device->outputQueue = {5, 5, 2, 0};
+    port->WriteText("hello");
+    ASSERT_TRUE(settle([&] { return log.contains("TxEmpty"); }));
+    EXPECT_EQ(device->outputLooks(), 4);
+    EXPECT_EQ(log.entries(), Entries{"TxEmpty"});
+}
+
 TEST_P(PortDelivery, ReceivedBytesGoToRxBufWhenThePortReadsThemItself) {
     port->SetTriggersOnRxChar(false);
     openQuietly();
