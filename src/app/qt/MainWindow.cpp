@@ -107,8 +107,10 @@ Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
 }
 
 Tfrm_DI300::~Tfrm_DI300() {
-    // The ports go before the controls their handlers show the state in.
+    // The ports go before the controls their handlers show the state in, and the grid's model
+    // before the dataset it follows.
     station_.reset();
+    delete DBGrid1;
 }
 
 void Tfrm_DI300::buildControls() {
