@@ -275,10 +275,11 @@ namespace {
 TEST_F(MainWindowTest, ProcessingButtonWritesTheDayFileAndClosingWritesItAgain) {
     layOut();
     writeIni("[Site]\r\nHoldingCode=1234561\r\nSerialNumber=UF300\r\nPermitNumber=42\r\n");
-    testing_support::writeFile(
-        dir() + "TERM/V240315.txt",
-        "\x02" "24:03:15    7 14:07:00  12.3 01 45.6 02 58.1 1\x03\r\n"
-        "\x02" "24:03:15    8 14:09:00  15.0 01 50.0 02 55.0 1\x03\r\n");
+    testing_support::writeFile(dir() + "TERM/V240315.txt",
+                               "\x02"
+                               "24:03:15    7 14:07:00  12.3 01 45.6 02 58.1 1\x03\r\n"
+                               "\x02"
+                               "24:03:15    8 14:09:00  15.0 01 50.0 02 55.0 1\x03\r\n");
     testing_support::writeFile(dir() + "TERM/S240315.txt",
                                "2024.03.15 14:07  095.5\r\n2024.03.15 14:09  101.0\r\n");
     app::Tfrm_DI300& w = open();
