@@ -88,6 +88,16 @@ TComPort::~TComPort() {
     } catch (const std::exception& error) {
         framework::reportError(error.what());
     }
+    joinFinishedThreads();
+}
+
+void TComPort::joinFinishedThreads() {
+    std::erase_if(finishedThreads_, [](const std::unique_ptr<EventThread>& thread) {
+        if (thread->isCurrent())
+            return false;
+        thread->stop();
+        return true;
+    });
 }
 
 void TComPort::requireOpen(int code) const {
@@ -131,6 +141,7 @@ void TComPort::OpenPort() {
         connected_ = false;
         throw;
     }
+    joinFinishedThreads();
     if (!settings_.Events.empty()) {
         auto session = std::make_shared<OpenSession>();
         session->port = this;
@@ -166,7 +177,12 @@ void TComPort::ClosePort() {
         runtime_->setCancelled(true);
     }
     runtime_->arrived.notify_all();
-    if (eventThread_) {
+    if (eventThread_ && eventThread_->isCurrent()) {
+        // Closed by its own handler (smNone): the thread ends once that handler returns, and
+        // is joined later from another thread.
+        eventThread_->requestStop();
+        finishedThreads_.push_back(std::move(eventThread_));
+    } else if (eventThread_) {
         eventThread_->stop();
         eventThread_.reset();
     }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace serial {
 
@@ -129,8 +130,9 @@ private:
 // - Handlers run where SyncMethod says: smWindowSync and smThreadSync on the main thread
 //   (through framework::MainThread), smNone on the port's event thread. The open and close
 //   handlers run on the caller's thread.
-// - A handler running on the event thread (smNone) must not close the port or change its
-//   settings; closing it from the main thread is always safe, in every delivery mode.
+// - A handler running on the event thread (smNone) may close the port (the thread then ends
+//   after that handler) but must not change its settings; closing it from the main thread is
+//   always safe, in every delivery mode.
 // - An exception escaping a delivered handler goes to framework::reportError in every mode;
 //   later deliveries go on.
 class TComPort : public PortChannel {
@@ -259,6 +261,7 @@ private:
     void absorbInput(std::unique_lock<std::mutex>& lock);
     void noteDeviceGone(int error, std::unique_lock<std::mutex>& lock);
     void requireOpen(int code) const;
+    void joinFinishedThreads();
 
     std::string name_;
     framework::MainThread& mainThread_;
@@ -273,6 +276,8 @@ private:
     // The receive queue and what the event thread shares with the callers.
     std::unique_ptr<PortRuntime> runtime_;
     std::unique_ptr<EventThread> eventThread_;
+    // Event threads of earlier openings that their own handler closed, not yet joined.
+    std::vector<std::unique_ptr<EventThread>> finishedThreads_;
 };
 
 } // namespace serial

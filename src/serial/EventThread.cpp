@@ -71,6 +71,7 @@ void EventThread::stop() {
         std::lock_guard lock(request->mutex);
         request->finished.notify_all();
     }
+    const std::thread::id id = thread_.get_id();
     thread_.join();
     // A thread-sync delivery the main thread had not taken yet still runs, before the close
     // goes on; its posted task then finds it done.
@@ -82,7 +83,13 @@ void EventThread::stop() {
         request->runOnce();
     session_->open = false;
     std::lock_guard lock(runtime_.mutex);
-    runtime_.eventThreadId = {};
+    if (runtime_.eventThreadId == id)
+        runtime_.eventThreadId = {};
+}
+
+void EventThread::requestStop() {
+    stopping_ = true;
+    session_->open = false;
 }
 
 void EventThread::run() {
@@ -154,7 +161,7 @@ void EventThread::deliver(TComEvents events) {
     switch (session_->syncMethod) {
     case smNone:
         for (TComEvent event : kDeliveryOrder)
-            if (events.contains(event))
+            if (events.contains(event) && !stopping_)
                 framework::runGuarded([&] { port_.runAction(event, *session_); });
         break;
     case smWindowSync:

@@ -81,6 +81,9 @@ public:
     // Ends the thread and returns when it has ended; a thread-sync delivery it was waiting for
     // runs here, on the caller's (main) thread, before this returns.
     void stop();
+    // From a handler on the thread itself: the thread ends once the handler returns.
+    void requestStop();
+    bool isCurrent() const { return std::this_thread::get_id() == thread_.get_id(); }
 
 private:
     struct SyncRequest;

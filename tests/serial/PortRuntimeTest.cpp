@@ -484,6 +484,29 @@ protected:
     EventThreadDelivery() : PortFixture(smNone) {}
 };
 
+TEST_F(EventThreadDelivery, AHandlerMayCloseItsOwnPort) {
+    port->OnRxChar = [&](TComPort& sender, int count) {
+        log.add("RxChar:" + std::to_string(count));
+        sender.ClosePort();
+    };
+    openQuietly();
+    device->receive("bye\x03");
+    ASSERT_TRUE(log.waitFor([&] { return log.contains("AfterClose"); }));
+    EXPECT_FALSE(port->Connected());
+    // The rest of that set (RxFlag) is not delivered on the closed port.
+    EXPECT_EQ(log.entries(),
+              (Entries{"RxChar:4", "CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "AfterClose"}));
+    EXPECT_TRUE(reported.entries().empty());
+    port->OnRxChar = [&](TComPort& sender, int count) {
+        std::string text;
+        sender.ReadText(text, count);
+        log.add("RxChar:" + text);
+    };
+    openQuietly();
+    device->receive("again");
+    ASSERT_TRUE(log.waitFor([&] { return log.contains("RxChar:again"); }));
+}
+
 TEST_F(EventThreadDelivery, BytesThatArriveDuringADeliveryAreReportedOnce) {
     Gate release;
     port->OnRxChar = [&](TComPort& sender, int count) {
