@@ -8,7 +8,7 @@ STATION_PACKAGES=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev
-  xvfb xauth
+  xvfb xauth fonts-liberation2 dbus-daemon
 )
 
 station_missing_packages() {
