@@ -1,6 +1,7 @@
 #include "dayfile/CsvDataSet.h"
 
 #include "dayfile/DataSetError.h"
+#include "framework/AsciiText.h"
 #include "framework/Exception.h"
 #include "framework/FormatSettings.h"
 #include "framework/SafeFile.h"
@@ -10,16 +11,6 @@
 namespace dayfile {
 
 namespace {
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // The column as an entry of a definition string, such as "VAGDAT:$10" or "VAGSORSZ:%".
 std::string definitionEntryOf(const ColumnDef& column) {
@@ -100,7 +91,7 @@ TField& TCsvDataSet::AddField(FieldDeclaration declaration) {
 
 TField* TCsvDataSet::FindField(std::string_view name) const {
     for (const auto& field : fields_)
-        if (sameName(field->FieldName(), name))
+        if (framework::equalsIgnoringAsciiCase(field->FieldName(), name))
             return field.get();
     return nullptr;
 }
@@ -129,7 +120,8 @@ void TCsvDataSet::bindFields(const std::vector<ColumnDef>& columns) {
     for (const auto& field : fields_) {
         int index = 0;
         while (index < static_cast<int>(columns.size()) &&
-               !sameName(columns[static_cast<std::size_t>(index)].name, field->FieldName()))
+               !framework::equalsIgnoringAsciiCase(columns[static_cast<std::size_t>(index)].name,
+                                                   field->FieldName()))
             ++index;
         if (index == static_cast<int>(columns.size()))
             fail("Field '" + field->FieldName() + "' not found");

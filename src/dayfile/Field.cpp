@@ -3,6 +3,7 @@
 #include "dayfile/CsvDataSet.h"
 #include "dayfile/DataSetError.h"
 #include "dayfile/NumberFormat.h"
+#include "framework/AsciiText.h"
 #include "framework/Cp1250.h"
 #include "framework/FormatSettings.h"
 
@@ -42,16 +43,6 @@ std::optional<std::int64_t> roundedWhole(double value) {
     if (!(std::fabs(rounded) < 9.0e18))
         return std::nullopt;
     return static_cast<std::int64_t>(rounded);
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -302,8 +293,9 @@ void TField::SetAsString(std::string_view text) {
     case FieldKind::Boolean: {
         if (text.empty())
             return store(Value{});
-        if (equalsIgnoringCase(text, "True") || equalsIgnoringCase(text, "False"))
-            return store(Value{equalsIgnoringCase(text, "True")});
+        if (framework::equalsIgnoringAsciiCase(text, "True") ||
+            framework::equalsIgnoringAsciiCase(text, "False"))
+            return store(Value{framework::equalsIgnoringAsciiCase(text, "True")});
         const auto whole = parseWhole(text);
         if (!whole)
             failConversion(text, "boolean");

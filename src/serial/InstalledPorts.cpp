@@ -1,5 +1,7 @@
 #include "serial/InstalledPorts.h"
 
+#include "framework/AsciiText.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -15,13 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool lessIgnoringCase(const std::string& a, const std::string& b) {
     return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return lowerAscii(x) < lowerAscii(y);
+        return framework::lowerAscii(x) < framework::lowerAscii(y);
     });
 }
 

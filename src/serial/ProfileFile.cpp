@@ -1,5 +1,6 @@
 #include "serial/ProfileFile.h"
 
+#include "framework/AsciiText.h"
 #include "framework/LineList.h"
 #include "framework/SafeFile.h"
 
@@ -19,19 +20,6 @@ std::string_view trimmed(std::string_view text) {
     while (!text.empty() && isBlank(text.back()))
         text.remove_suffix(1);
     return text;
-}
-
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
 }
 
 // The name of a "[name]" line, or nothing for any other line.
@@ -92,7 +80,7 @@ std::optional<SectionSpan> findSection(const std::vector<std::string>& lines,
                                        std::string_view section) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto name = sectionNameOf(lines[i]);
-        if (!name || !sameName(*name, section))
+        if (!name || !framework::equalsIgnoringAsciiCase(*name, section))
             continue;
         std::size_t end = i + 1;
         while (end < lines.size() && !sectionNameOf(lines[end]))
@@ -106,7 +94,7 @@ std::optional<std::size_t> findKey(const std::vector<std::string>& lines, Sectio
                                    std::string_view key) {
     for (std::size_t i = span.header + 1; i < span.end; ++i) {
         const auto line = keyLineOf(lines[i]);
-        if (line && sameName(line->key, key))
+        if (line && framework::equalsIgnoringAsciiCase(line->key, key))
             return i;
     }
     return std::nullopt;

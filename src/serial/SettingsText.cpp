@@ -1,24 +1,13 @@
 #include "serial/SettingsText.h"
 
+#include "framework/AsciiText.h"
+
 #include <cstdint>
 #include <limits>
 
 namespace serial {
 
 namespace {
-
-char upperAscii(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (upperAscii(a[i]) != upperAscii(b[i]))
-            return false;
-    return true;
-}
 
 template <typename E> std::string textOf(const std::vector<std::string>& texts, E value) {
     const auto index = static_cast<std::size_t>(value);
@@ -28,7 +17,7 @@ template <typename E> std::string textOf(const std::vector<std::string>& texts, 
 template <typename E>
 E parse(const std::vector<std::string>& texts, std::string_view text, E fallback) {
     for (std::size_t i = 0; i < texts.size(); ++i)
-        if (equalsIgnoringAsciiCase(texts[i], text))
+        if (framework::equalsIgnoringAsciiCase(texts[i], text))
             return static_cast<E>(i);
     return fallback;
 }
@@ -149,7 +138,7 @@ std::string BoolToText(bool value) {
 }
 
 bool TextToBool(std::string_view text) {
-    return equalsIgnoringAsciiCase(text, "YES");
+    return framework::equalsIgnoringAsciiCase(text, "YES");
 }
 
 std::string IntToText(std::int32_t value) {
