@@ -7,6 +7,9 @@
 //   answer KEY               wait for a modal message box, log its text, press Return/Escape
 //   answer-category TEXT     wait for the manual category dialog, type TEXT, press "&Rendben"
 //   close                    close the main window
+//   click-text TEXT          press the visible button whose caption is TEXT
+//   keys TEXT                type TEXT into the focused widget ("\n" presses Return)
+//   sleep MS                 wait MS milliseconds
 // Every step waits at most DI300_DRIVER_LIMIT_MS (default 60000); a step that cannot be done
 // ends the program with exit code 3, and the log (DI300_DRIVER_LOG) says why.
 #include <QAbstractButton>
@@ -126,6 +129,40 @@ private:
             act([ok] { ok->click(); });
             return true;
         }
+        if (verb == "click-text") {
+            for (QWidget* widget : QApplication::allWidgets()) {
+                auto* button = qobject_cast<QAbstractButton*>(widget);
+                if (button && button->isVisible() && button->isEnabled() &&
+                    button->text() == rest) {
+                    say("click " + rest);
+                    act([button] { button->click(); });
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (verb == "keys") {
+            // Without a window manager no window is active; a window still knows which of
+            // its widgets has the focus.
+            QWidget* target = QApplication::focusWidget();
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (!target && window->isVisible() && window->focusWidget())
+                    target = window->focusWidget();
+            if (!target)
+                return false;
+            say("keys " + rest);
+            const QStringList parts = rest.split("\\n");
+            act([target, parts] {
+                for (int i = 0; i < parts.size(); ++i) {
+                    QTest::keyClicks(target, parts[i]);
+                    if (i + 1 < parts.size())
+                        QTest::keyClick(target, Qt::Key_Return);
+                }
+            });
+            return true;
+        }
+        if (verb == "sleep")
+            return finish(stepClock_.elapsed() >= rest.toInt());
         if (verb == "close") {
             QWidget* window = widgetNamed("frm_DI300");
             if (!window)
