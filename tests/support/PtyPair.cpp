@@ -1,5 +1,7 @@
 #include "PtyPair.h"
 
+#include "FdIo.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -35,50 +37,15 @@ PtyPair::~PtyPair() {
 }
 
 void PtyPair::writeMaster(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(master_, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            throw std::runtime_error(std::string("write to pty master: ") + std::strerror(errno));
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    writeAllTo(master_, bytes);
 }
 
 std::string PtyPair::readMaster(std::size_t count, std::chrono::milliseconds limit) {
-    std::string got;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (got.size() < count) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            break;
-        pollfd fd{master_, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(left.count())) <= 0)
-            continue;
-        char buffer[4096];
-        const ssize_t n = ::read(master_, buffer, std::min(sizeof buffer, count - got.size()));
-        if (n <= 0)
-            break;
-        got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
+    return readFrom(master_, count, limit);
 }
 
 std::string PtyPair::drainMaster(std::chrono::milliseconds quiet) {
-    std::string got;
-    for (;;) {
-        pollfd fd{master_, POLLIN, 0};
-        if (::poll(&fd, 1, static_cast<int>(quiet.count())) <= 0 || !(fd.revents & POLLIN))
-            return got;
-        char buffer[4096];
-        const ssize_t n = ::read(master_, buffer, sizeof buffer);
-        if (n <= 0)
-            return got;
-        got.append(buffer, static_cast<std::size_t>(n));
-    }
+    return drainFrom(master_, quiet);
 }
 
 void PtyPair::closeMaster() {
