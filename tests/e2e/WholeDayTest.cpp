@@ -34,7 +34,7 @@ struct Action {
 };
 
 std::string tenths(int value) {
-    char text[8];
+    char text[32];
     std::snprintf(text, sizeof text, "%02d.%d", value / 10, value % 10);
     return text;
 }
@@ -260,7 +260,7 @@ TEST(WholeDay, FromKeypadAndInstrumentToTheDayFile) {
         // clock (columns 2-9) and date (17-24) are the instrument's.
         const std::string& line = grading[i];
         ASSERT_EQ(line.size(), 46u);
-        char sequence[8];
+        char sequence[16];
         std::snprintf(sequence, sizeof sequence, "%5d", carcass.sequence);
         const std::string expectedFrame = "\x02" + line.substr(1, 8) + sequence + "  " +
                                           line.substr(16, 8) + " " + carcass.backfat + "    " +
