@@ -42,31 +42,27 @@ void prepare(dayfile::TCsvDataSet& dataSet, const std::string& path) {
     dataSet.SetFileName(path);
 }
 
+// One processing run's worth: empty the day file, fill its rows, save it.
+void writeDayFile(const std::string& path) {
+    dayfile::TCsvDataSet dataSet;
+    prepare(dataSet, path);
+    dataSet.Open();
+    dataSet.DeleteAllRows();
+    fillRows(dataSet);
+    dataSet.SaveToFile(path);
+    dataSet.Close();
+}
+
 void FillAndSave10000Rows(benchmark::State& state) {
     const std::string path = benchFolder() + "fill.txt";
-    for (auto _ : state) {
-        dayfile::TCsvDataSet dataSet;
-        prepare(dataSet, path);
-        dataSet.Open();
-        dataSet.DeleteAllRows();
-        fillRows(dataSet);
-        dataSet.SaveToFile(path);
-        dataSet.Close();
-    }
+    for (auto _ : state)
+        writeDayFile(path);
 }
 BENCHMARK(FillAndSave10000Rows)->Unit(benchmark::kMillisecond);
 
 void Open10000RowFile(benchmark::State& state) {
     const std::string path = benchFolder() + "open.txt";
-    {
-        dayfile::TCsvDataSet dataSet;
-        prepare(dataSet, path);
-        dataSet.Open();
-        dataSet.DeleteAllRows();
-        fillRows(dataSet);
-        dataSet.SaveToFile(path);
-        dataSet.Close();
-    }
+    writeDayFile(path);
     for (auto _ : state) {
         dayfile::TCsvDataSet dataSet;
         prepare(dataSet, path);

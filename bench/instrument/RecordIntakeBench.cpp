@@ -153,21 +153,14 @@ void BM_RecordIntakeWithoutDisk(benchmark::State& state) {
     recordIntakeAtEndOfDay<DisklessJournalView>(state);
 }
 
-BENCHMARK(BM_RecordIntakeAtEndOfDay)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Iterations(200)
-    ->Unit(benchmark::kMillisecond);
+// The journal lengths of the curve: 100 to 50,000 lines already in both journals.
+void journalLengths(benchmark::internal::Benchmark* benchmark) {
+    benchmark->Arg(100)->Arg(1000)->Arg(10000)->Arg(50000);
+    benchmark->Iterations(200)->Unit(benchmark::kMillisecond);
+}
 
-BENCHMARK(BM_RecordIntakeWithoutDisk)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(10000)
-    ->Arg(50000)
-    ->Iterations(200)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordIntakeAtEndOfDay)->Apply(journalLengths);
+BENCHMARK(BM_RecordIntakeWithoutDisk)->Apply(journalLengths);
 
 } // namespace
 
