@@ -1,11 +1,14 @@
 #include "app/Station.h"
 
 #include "app/VersionText.h"
+#include "framework/ErrorReport.h"
 #include "framework/FormatSettings.h"
 #include "framework/LineList.h"
 #include "framework/SafeFile.h"
 #include "serial/ProfileFile.h"
 #include "serial/StationPorts.h"
+
+#include <algorithm>
 
 namespace app {
 
@@ -17,11 +20,19 @@ Station::Station(const StationServices& services, StationWindow& window,
     : services_(services), window_(window),
       terminal_(serial::MakeTerminalPort(services.mainThread)),
       display_(serial::MakeDisplayPort(services.mainThread)),
-      journals_(fields_, gradingView, weightView),
-      link_(fields_, *terminal_, services.timers, services.sleeper),
-      blink_(*display_, services.timers),
-      screen_(fields_, *display_, gradingView, weightView, blink_),
-      keypad_(fields_, *display_, blink_),
+      terminalChannel_(*terminal_,
+                       [this](serial::TComPort& port, const std::string& serialText) {
+                           noteDeviceGone(port, serialText);
+                       }),
+      displayChannel_(*display_,
+                      [this](serial::TComPort& port, const std::string& serialText) {
+                          noteDeviceGone(port, serialText);
+                      }),
+      self_(std::make_shared<Station*>(this)), journals_(fields_, gradingView, weightView),
+      link_(fields_, terminalChannel_, services.timers, services.sleeper),
+      blink_(displayChannel_, services.timers),
+      screen_(fields_, displayChannel_, gradingView, weightView, blink_),
+      keypad_(fields_, displayChannel_, blink_),
       intake_(fields_, link_, journals_, screen_, services.clock) {
     connectPorts();
 }
@@ -38,14 +49,22 @@ void Station::connectPorts() {
     terminal_->OnAfterClose = [this](serial::TComPort&) { TerminalAfterClose(); };
     terminal_->OnRxChar = [this](serial::TComPort&, int count) { link_.TerminalRxChar(count); };
     terminal_->OnRxFlag = [this](serial::TComPort&) { intake_.TerminalRxFlag(); };
-    terminal_->OnError = [this](serial::TComPort&, serial::TComErrors errors) {
-        link_.TerminalError(errors);
+    terminal_->OnError = [this](serial::TComPort& port, serial::TComErrors errors) {
+        if (const int gone = port.DeviceGoneError())
+            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, gone).what());
+        else
+            link_.TerminalError(errors);
     };
 
     display_->OnAfterOpen = [this](serial::TComPort&) { DisplayAfterOpen(); };
     display_->OnBeforeClose = [this](serial::TComPort&) { DisplayBeforeClose(); };
     display_->OnRxChar = [this](serial::TComPort&, int count) { keypad_.DisplayRxChar(count); };
     display_->OnRxFlag = [this](serial::TComPort&) { keypad_.DisplayRxFlag(); };
+    // Line errors on the display line change nothing; a lost display closes the communication.
+    display_->OnError = [this](serial::TComPort& port, serial::TComErrors) {
+        if (const int gone = port.DeviceGoneError())
+            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, gone).what());
+    };
 }
 
 void Station::FormCreate() {
@@ -73,11 +92,13 @@ void Station::FormCreate() {
         services_.person.LocalizedMessageDlg("Hiba az inicializálás során!", MessageKind::Error,
                                              MessageButton::OK);
     }
+    if (const std::string notice = portSettingsNotice(iniPath()); !notice.empty())
+        services_.person.LocalizedMessageDlg(notice, MessageKind::Warning, MessageButton::OK);
 }
 
 void Station::FormClose() {
-    display_->ClosePort();
-    terminal_->ClosePort();
+    portCall(*display_, [&] { display_->ClosePort(); });
+    portCall(*terminal_, [&] { terminal_->ClosePort(); });
     if (closeDayFile)
         closeDayFile();
 }
@@ -88,14 +109,8 @@ void Station::btn_OpenClick() {
                                              MessageKind::Warning, MessageButton::OK);
         return;
     }
-    if (display_->Connected())
-        display_->ClosePort();
-    else
-        display_->OpenPort();
-    if (terminal_->Connected())
-        terminal_->ClosePort();
-    else
-        terminal_->OpenPort();
+    for (serial::TComPort* port : {display_.get(), terminal_.get()})
+        portCall(*port, [&] { port->SetConnected(!port->Connected()); });
 }
 
 void Station::DateEdit1Change(std::chrono::year_month_day date) {
@@ -111,16 +126,55 @@ void Station::mnu_DispCSClick() {
 }
 
 void Station::runPortSettings(serial::TComPort& port) {
-    const bool wasConnected = port.Connected();
-    port.ClosePort();
-    if (runSetupDialog)
-        runSetupDialog(port);
-    port.SaveToIni(iniPath());
-    port.LoadFromIni(iniPath());
-    port.SetConnected(wasConnected);
+    portCall(port, [&] {
+        const bool wasConnected = port.Connected();
+        port.ClosePort();
+        if (runSetupDialog)
+            runSetupDialog(port);
+        port.SaveToIni(iniPath());
+        port.LoadFromIni(iniPath());
+        port.SetConnected(wasConnected);
+    });
+}
+
+void Station::noteDeviceGone(serial::TComPort& port, const std::string& serialText) {
+    if (!port.Connected())
+        return;
+    const bool known = std::any_of(lost_.begin(), lost_.end(),
+                                   [&](const LostDevice& device) { return device.port == &port; });
+    if (!known)
+        lost_.push_back({&port, serialText});
+    if (lossPosted_)
+        return;
+    lossPosted_ = true;
+    services_.mainThread.post([weak = std::weak_ptr<Station*>(self_)] {
+        if (auto self = weak.lock())
+            (*self)->closeLostCommunication();
+    });
+}
+
+void Station::closeLostCommunication() {
+    lossPosted_ = false;
+    std::vector<LostDevice> lost;
+    // In the window's order; a port closed or opened anew meanwhile is no longer lost.
+    for (const serial::TComPort* port : {display_.get(), terminal_.get()})
+        for (const LostDevice& device : lost_)
+            if (device.port == port && port->Connected())
+                lost.push_back(device);
+    lost_.clear();
+    if (lost.empty())
+        return;
+    const std::string message = devicesLostMessage(lost);
+    // Exactly as the communication button closes them: display first. A lost device fails
+    // nothing while it closes, and a closed port reports no loss.
+    for (serial::TComPort* port : {display_.get(), terminal_.get()})
+        framework::runGuarded([&] { portCall(*port, [&] { port->ClosePort(); }); });
+    lost_.clear();
+    framework::reportError(message);
 }
 
 void Station::TerminalAfterOpen() {
+    std::erase_if(lost_, [&](const LostDevice& device) { return device.port == terminal_.get(); });
     services_.keepAwake.SetBusy(true);
     window_.setOpenButtonCaption(kCloseCaption);
     window_.setTerminalLed(true);
@@ -138,6 +192,7 @@ void Station::TerminalAfterClose() {
 }
 
 void Station::DisplayAfterOpen() {
+    std::erase_if(lost_, [&](const LostDevice& device) { return device.port == display_.get(); });
     window_.setDisplayLed(true);
     screen_.DisplayStart();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/PortMessages.h"
+#include "app/StationPortChannel.h"
 #include "app/StationWindow.h"
 #include "app/SystemCritical.h"
 #include "display/CursorBlink.h"
@@ -88,12 +90,24 @@ public:
 private:
     void connectPorts();
     void runPortSettings(serial::TComPort& port);
+    // An open port's device went away: the communication closes from the main loop, after the
+    // handler that noticed it has finished.
+    void noteDeviceGone(serial::TComPort& port, const std::string& serialText);
+    // Closes both ports as the communication button does, then tells the operator once.
+    void closeLostCommunication();
 
     StationServices services_;
     StationWindow& window_;
     instrument::WorkingFields fields_;
     std::unique_ptr<serial::TComPort> terminal_;
     std::unique_ptr<serial::TComPort> display_;
+    // What the protocol handlers use: the ports with their failures told for the operator.
+    StationPortChannel terminalChannel_;
+    StationPortChannel displayChannel_;
+    std::vector<LostDevice> lost_;
+    bool lossPosted_ = false;
+    // Tasks posted to the main loop hold it weakly, so none outlives the station.
+    std::shared_ptr<Station*> self_;
     instrument::DailyJournals journals_;
     instrument::InstrumentLink link_;
     display::CursorBlink blink_;

@@ -15,13 +15,13 @@
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     app::setApplicationTitle(app::kStationTitle);
-    app::installStandardErrorBox();
 
     // The keep-awake guard lives longer than the window and is off when the program ends.
     app::FreedesktopKeepAwake keepAwakeRequest;
     app::TSystemCritical SystemCritical(&keepAwakeRequest);
 
     framework::QtMainThread mainThread;
+    app::installStandardErrorBox(mainThread);
     framework::QtTimerFactory timers;
     framework::SystemClock clock;
     framework::SystemSleeper sleeper;
@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
             {mainThread, timers, clock, sleeper, person, SystemCritical, app::programDirectory()});
         frm_DI300.show();
         exitCode = application.exec();
+        // What the closing reported has no loop left to show it.
+        app::showHeldErrorBoxes();
     }
     SystemCritical.SetBusy(false);
     return exitCode;

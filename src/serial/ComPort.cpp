@@ -456,6 +456,11 @@ int TComPort::WriteBytes(const char* buffer, int count) {
     return static_cast<int>(done);
 }
 
+int TComPort::DeviceGoneError() const {
+    std::lock_guard lock(runtime_->mutex);
+    return runtime_->goneError;
+}
+
 void TComPort::PurgeBuffers(bool input, bool output) {
     requireOpen(CE_PurgeFailed);
     std::lock_guard lock(runtime_->mutex);

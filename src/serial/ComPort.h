@@ -125,8 +125,9 @@ private:
 //   setting and BeginChange/EndChange, SaveToIni/LoadFromIni, and assigning handlers (never
 //   while the port is open: the event thread reads them without a lock).
 // - Any thread: Connected, ReadText/ReadBytes, WriteText/WriteBytes, PurgeBuffers,
-//   PendingInput, TakeLineErrors, ModemSignals. The receive queue is guarded inside the port;
-//   two threads writing at once each get a whole write, in an order that is not defined.
+//   PendingInput, TakeLineErrors, ModemSignals, DeviceGoneError. The receive queue is guarded
+//   inside the port; two threads writing at once each get a whole write, in an order that is
+//   not defined.
 // - Handlers run where SyncMethod says: smWindowSync and smThreadSync on the main thread
 //   (through framework::MainThread), smNone on the port's event thread. The open and close
 //   handlers run on the caller's thread.
@@ -226,6 +227,9 @@ public:
     TComErrors TakeLineErrors();
     // CTS, DSR, RING and RLSD; a device without modem lines reports them all off (error 11).
     TComSignals ModemSignals();
+    // Non-zero once the open device went away (hung up, unplugged): the system error it gave.
+    // Any thread; the next OpenPort clears it.
+    int DeviceGoneError() const;
 
     // Each pushes its group to an open device unless a batch defers it (errors 9, 7, 8);
     // ApplyAllSettings runs them in the order queue sizes, line settings, timeouts.

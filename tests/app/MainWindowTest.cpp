@@ -119,8 +119,13 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
 TEST_F(MainWindowTest, StartWithoutCategoriesOrSettingsFile) {
     layOut(/*withCategories=*/false);
     app::Tfrm_DI300& w = open();
-    EXPECT_THAT(messageTexts(), ElementsAre("A " + dir() + "seuropk.txt file nem található!"));
+    ASSERT_THAT(messageTexts(),
+                ElementsAre("A " + dir() + "seuropk.txt file nem található!",
+                            testing::StartsWith("A port beállításait tartalmazó fájl nem "
+                                                "található: " +
+                                                dir() + "di300.ini.")));
     EXPECT_EQ(person.messages[0].kind, framework::MessageKind::Error);
+    EXPECT_EQ(person.messages[1].kind, framework::MessageKind::Warning);
     // No date, and the computer's own date separator: the station's settings were not fixed.
     EXPECT_FALSE(w.DateEdit1->text().contains(QRegularExpression("[0-9]")));
     EXPECT_TRUE(w.DateEdit1->text().startsWith("    "));

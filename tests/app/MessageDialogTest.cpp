@@ -4,8 +4,10 @@
 #include "app/qt/ApplicationTitle.h"
 #include "framework/ErrorReport.h"
 #include "framework/Exception.h"
+#include "framework/qt/QtMainThread.h"
 
 #include <QLabel>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -168,7 +170,8 @@ TEST_F(MessageDialogTest, CrLfBreaksTheTextIntoLines) {
 }
 
 TEST_F(MessageDialogTest, EscapingExceptionShowsTheStandardErrorBox) {
-    app::installStandardErrorBox();
+    framework::QtMainThread mainThread;
+    app::installStandardErrorBox(mainThread);
     const struct {
         const char* message;
         const char* shown;
@@ -189,6 +192,8 @@ TEST_F(MessageDialogTest, EscapingExceptionShowsTheStandardErrorBox) {
         const bool completed =
             framework::runGuarded([&] { throw framework::Exception(errorCase.message); });
         EXPECT_FALSE(completed);
+        EXPECT_TRUE(seen.caption.isEmpty()) << "the box opens from the loop, after the handler";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !seen.caption.isEmpty(); }));
         EXPECT_EQ(seen.caption, app::applicationTitle());
         EXPECT_EQ(seen.caption, QString("TAMLOR UF-300 adatgyűjtő"));
         EXPECT_EQ(seen.text, QString::fromUtf8(errorCase.shown));
@@ -196,6 +201,39 @@ TEST_F(MessageDialogTest, EscapingExceptionShowsTheStandardErrorBox) {
         EXPECT_TRUE(seen.hasIcon);
         EXPECT_EQ(sounds, std::vector{app::MessageSound::Stop});
     }
+}
+
+TEST_F(MessageDialogTest, OneErrorBoxAtATimeWithIdenticalReportsCounted) {
+    framework::QtMainThread mainThread;
+    app::installStandardErrorBox(mainThread);
+    std::vector<QString> texts;
+    int mostOpen = 0;
+    const auto openBoxes = [] {
+        int open = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            open += qobject_cast<app::TMessageDialog*>(widget) && widget->isVisible();
+        return open;
+    };
+    std::function<void(QWidget*)> answer = [&](QWidget* box) {
+        texts.push_back(look(box).text);
+        if (texts.size() == 1) {
+            // Reports arriving while the operator reads the first box.
+            for (int i = 0; i < 4; ++i)
+                framework::reportError("'' is not a valid integer");
+            framework::reportError("Port Not Open");
+            QTest::qWait(50);
+        }
+        mostOpen = std::max(mostOpen, openBoxes());
+        if (texts.size() < 3)
+            onNextModal(answer);
+        pressKey(box, Qt::Key_Return);
+    };
+    onNextModal(answer);
+    framework::reportError("first");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == 3 && openBoxes() == 0; }));
+    EXPECT_EQ(texts, (std::vector<QString>{"first.", "'' is not a valid integer. (4×)",
+                                           "Port Not Open."}));
+    EXPECT_EQ(mostOpen, 1);
 }
 
 } // namespace

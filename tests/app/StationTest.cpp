@@ -55,14 +55,20 @@ TEST_F(StationStartTest, MissingOrBrokenFilesStillOpenTheWindow) {
         bool categories;
         bool term;
         const char* ini; // nullptr: no di300.ini
-        std::vector<std::string> messages;
+        std::vector<std::string> messages; // errors, then at most one warning ("!" in front)
         bool dateSet;
         bool stationSettings;
         std::string categoriesBytes = "E1\r\nU2\r\n";
     } cases[] = {
         {"no seuropk.txt", false, true, "", {"A @seuropk.txt file nem található!"}, false, false},
         {"no TERM folder", true, false, "", {"Hiba az inicializálás során!"}, false, true},
-        {"no di300.ini", true, true, nullptr, {}, true, true},
+        {"no di300.ini",
+         true,
+         true,
+         nullptr,
+         {"!A port beállításait tartalmazó fájl nem található: @di300.ini."},
+         true,
+         true},
         {"garbage di300.ini",
          true,
          true,
@@ -99,8 +105,11 @@ TEST_F(StationStartTest, MissingOrBrokenFilesStillOpenTheWindow) {
 
         std::vector<std::string> texts;
         for (const Message& message : person.messages) {
-            texts.push_back(message.text);
-            EXPECT_EQ(message.kind, MessageKind::Error);
+            // A warning's first line is enough here; its whole text is checked on its own.
+            texts.push_back(message.kind == MessageKind::Warning
+                                ? "!" + message.text.substr(0, message.text.find('\n'))
+                                : message.text);
+            EXPECT_TRUE(message.kind == MessageKind::Error || message.kind == MessageKind::Warning);
             EXPECT_EQ(message.buttons, framework::OK);
         }
         std::vector<std::string> expected;
@@ -117,6 +126,36 @@ TEST_F(StationStartTest, MissingOrBrokenFilesStillOpenTheWindow) {
         EXPECT_EQ(s.Display().EventChar(), '\r');
         EXPECT_EQ(window.site, app::SiteValues{});
         EXPECT_FALSE(framework::directoryExists(dir() + "DATA"));
+    }
+}
+
+TEST_F(StationStartTest, SettingsFileMissingOrUnreadableIsToldOnceWithTheMenuCommands) {
+    const struct {
+        const char* name;
+        bool folder; // di300.ini is a folder: there, but not readable as a file
+        const char* firstLine;
+    } cases[] = {
+        {"missing", false, "A port beállításait tartalmazó fájl nem található: @di300.ini."},
+        {"unreadable", true, "A port beállításait tartalmazó fájl nem olvasható: @di300.ini."},
+    };
+    layOut();
+    for (const auto& settingsCase : cases) {
+        SCOPED_TRACE(settingsCase.name);
+        station.reset();
+        person.messages.clear();
+        std::filesystem::remove_all(dir() + "di300.ini");
+        if (settingsCase.folder)
+            std::filesystem::create_directory(dir() + "di300.ini");
+        start();
+        ASSERT_EQ(person.messages.size(), 1u);
+        EXPECT_EQ(person.messages[0].kind, MessageKind::Warning);
+        std::string firstLine = settingsCase.firstLine;
+        firstLine.replace(firstLine.find('@'), 1, dir());
+        EXPECT_EQ(person.messages[0].text,
+                  firstLine +
+                      "\nA Kijelző és az UF-300 a beépített beállításokkal indul (COM1, 9600 "
+                      "baud), ami nem biztos, hogy a helyes port.\nÁllítsa be a portokat a "
+                      "„Kommunikációs beállítások” menü „Terminál” és „Kijelző” pontjában.");
     }
 }
 

@@ -8,6 +8,7 @@
 #include "serial/PosixTermios.h"
 #include "serial/StationPorts.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <thread>
@@ -296,8 +297,10 @@ TEST_F(PtyPort, HangUpIsReportedOnceAndTheDeviceCanComeBack) {
         log.add(errors == TComErrors{ceIO} ? "Error:IO" : "Error:other");
     };
     port->OpenPort();
+    EXPECT_EQ(port->DeviceGoneError(), 0);
     pty.closeMaster();
     ASSERT_TRUE(loop.runUntil([&] { return log.contains("Error:IO"); }));
+    EXPECT_EQ(port->DeviceGoneError(), EIO);
     std::string text;
     EXPECT_THROW(port->ReadText(text, 1), EComPort);
     EXPECT_THROW(port->WriteText("x"), EComPort);
@@ -312,6 +315,7 @@ TEST_F(PtyPort, HangUpIsReportedOnceAndTheDeviceCanComeBack) {
         log.add("RxChar:" + text);
     };
     port->OpenPort();
+    EXPECT_EQ(port->DeviceGoneError(), 0) << "a new opening starts afresh";
     back.writeMaster("ok");
     ASSERT_TRUE(loop.runUntil([&] { return log.contains("RxChar:ok"); }));
 }

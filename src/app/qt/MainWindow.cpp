@@ -2,6 +2,7 @@
 
 #include "app/qt/AboutBox.h"
 #include "app/qt/MemoJournalView.h"
+#include "app/qt/MessageDialog.h"
 #include "dayfile/DayFile.h"
 #include "dayfile/qt/DataSetTableModel.h"
 #include "framework/ErrorReport.h"
@@ -225,6 +226,8 @@ void Tfrm_DI300::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
         FormClose();
+        // While the window still stands: once it is gone the program's loop ends with it.
+        showHeldErrorBoxes();
     }
     event->accept();
 }

@@ -2,19 +2,19 @@
 
 #include "app/qt/ApplicationTitle.h"
 #include "framework/ErrorReport.h"
+#include "framework/ReportQueue.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMetaObject>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace app {
 
@@ -214,27 +214,42 @@ int LocalizedMessageDlg(const QString& text, MessageKind kind, MessageButtons bu
     return dialog.exec();
 }
 
-QString errorBoxText(const QString& message) {
-    return message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.');
+QString errorBoxText(const QString& message, int count) {
+    QString text = message.endsWith(QLatin1Char('.')) ? message : message + QLatin1Char('.');
+    if (count > 1)
+        text += QStringLiteral(" (%1×)").arg(count);
+    return text;
 }
 
-void ShowStandardErrorBox(const QString& message) {
-    TMessageDialog dialog(errorBoxText(message), {applicationTitle(), MessageKind::Error, false},
-                          MessageButton::OK);
+void ShowStandardErrorBox(const QString& message, int count) {
+    TMessageDialog dialog(errorBoxText(message, count),
+                          {applicationTitle(), MessageKind::Error, false}, MessageButton::OK);
     soundPlayer()(MessageSound::Stop);
     dialog.exec();
 }
 
-void installStandardErrorBox() {
-    framework::setErrorReporter([](const std::string& utf8Message) {
-        const QString message = QString::fromStdString(utf8Message);
-        auto* application = QCoreApplication::instance();
-        if (application && QThread::currentThread() == application->thread())
-            ShowStandardErrorBox(message);
-        else if (application)
-            QMetaObject::invokeMethod(
-                application, [message] { ShowStandardErrorBox(message); }, Qt::QueuedConnection);
-    });
+namespace {
+
+std::unique_ptr<framework::ReportQueue>& errorBoxes() {
+    static std::unique_ptr<framework::ReportQueue> queue;
+    return queue;
+}
+
+} // namespace
+
+void installStandardErrorBox(framework::MainThread& mainThread) {
+    framework::setErrorReporter(nullptr);
+    errorBoxes() = std::make_unique<framework::ReportQueue>(
+        mainThread, [](const std::string& text, int count) {
+            ShowStandardErrorBox(QString::fromStdString(text), count);
+        });
+    framework::setErrorReporter(
+        [queue = errorBoxes().get()](const std::string& text) { queue->report(text); });
+}
+
+void showHeldErrorBoxes() {
+    if (errorBoxes())
+        errorBoxes()->showHeld();
 }
 
 } // namespace app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/MainThread.h"
 #include "framework/Operator.h"
 
 #include <QDialog>
@@ -56,11 +57,17 @@ int LocalizedMessageDlg(const QString& text, framework::MessageKind kind,
                         framework::MessageButtons buttons);
 
 // The standard error box: error icon, one OK button, the application title as caption, the
-// message with a full stop appended when it does not end in one.
-void ShowStandardErrorBox(const QString& message);
-QString errorBoxText(const QString& message);
+// message with a full stop appended when it does not end in one, and the count of identical
+// reports it stands for ("(3×)") when there were several. Every report reaches the operator
+// here.
+void ShowStandardErrorBox(const QString& message, int count = 1);
+QString errorBoxText(const QString& message, int count = 1);
 
-// Routes the application's default error report to the standard error box.
-void installStandardErrorBox();
+// Routes the application's default error report to the standard error box through one queue:
+// one box at a time, shown from the main thread's loop, later reports held until it closes and
+// identical ones merged. Installing again replaces the queue.
+void installStandardErrorBox(framework::MainThread& mainThread);
+// The program is ending: shows the reports still held, one after the other.
+void showHeldErrorBoxes();
 
 } // namespace app

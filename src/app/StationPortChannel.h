@@ -1,0 +1,34 @@
+#pragma once
+
+#include "serial/ComPort.h"
+#include "serial/PortChannel.h"
+
+#include <functional>
+#include <string>
+
+namespace app {
+
+// A station port as its protocol handlers use it. A failure reaches the operator as the
+// message about that port (PortFailure). A device that went away fails nothing more: the call
+// does nothing, and the station hears of the loss (onGone) to close the communication and tell
+// the operator once, instead of a box per poll or blink.
+class StationPortChannel : public serial::PortChannel {
+public:
+    // serialText: the serial layer's own text of the failure that showed the loss.
+    using GoneHandler = std::function<void(serial::TComPort& port, const std::string& serialText)>;
+
+    StationPortChannel(serial::TComPort& port, GoneHandler onGone);
+
+    bool Connected() const override;
+    int ReadText(std::string& text, int count) override;
+    int WriteText(const std::string& text) override;
+    void PurgeBuffers(bool input, bool output) override;
+
+private:
+    template <typename Operation> int attempt(Operation operation);
+
+    serial::TComPort& port_;
+    GoneHandler onGone_;
+};
+
+} // namespace app
