@@ -19,8 +19,8 @@ PortFault classifyPortFault(int errorCode, int systemError) {
     const bool opening = errorCode == serial::CE_OpenFailed;
 #ifdef _WIN32
     switch (systemError) {
-    case 2:  // ERROR_FILE_NOT_FOUND
-    case 3:  // ERROR_PATH_NOT_FOUND
+    case 2: // ERROR_FILE_NOT_FOUND
+    case 3: // ERROR_PATH_NOT_FOUND
         return PortFault::NoSuchDevice;
     case 32: // ERROR_SHARING_VIOLATION
         return PortFault::Busy;

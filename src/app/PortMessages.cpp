@@ -92,8 +92,9 @@ std::string devicesLostMessage(const std::vector<LostDevice>& lost) {
     std::string original;
     for (const LostDevice& device : lost) {
         const Role role = roleOf(*device.port);
-        lines += role.Article + " " + role.name + " eszköz kapcsolata megszakadt: " +
-                 serial::devicePathOf(device.port->Port()) + ".\n";
+        lines += role.Article + " " + role.name +
+                 " eszköz kapcsolata megszakadt: " + serial::devicePathOf(device.port->Port()) +
+                 ".\n";
         original += "\n" + device.serialText;
     }
     return lines + "A kommunikáció leállt. Ellenőrizze a kábelt és az USB-soros átalakítót, majd " +

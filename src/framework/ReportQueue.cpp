@@ -3,8 +3,8 @@
 namespace framework {
 
 ReportQueue::ReportQueue(MainThread& mainThread, Show show)
-    : mainThread_(mainThread), show_(std::move(show)),
-      self_(std::make_shared<ReportQueue*>(this)) {}
+    : mainThread_(mainThread), show_(std::move(show)), self_(std::make_shared<ReportQueue*>(this)) {
+}
 
 ReportQueue::~ReportQueue() = default;
 

@@ -1,4 +1,5 @@
 #include "StationFixture.h"
+#include "framework/ErrorReport.h"
 #include "framework/SafeFile.h"
 #include "serial/ComPortError.h"
 
@@ -54,7 +55,7 @@ TEST_F(StationStartTest, MissingOrBrokenFilesStillOpenTheWindow) {
         const char* name;
         bool categories;
         bool term;
-        const char* ini; // nullptr: no di300.ini
+        const char* ini;                   // nullptr: no di300.ini
         std::vector<std::string> messages; // errors, then at most one warning ("!" in front)
         bool dateSet;
         bool stationSettings;
@@ -298,6 +299,136 @@ TEST_F(StationSettingsTest, ClosedPortStaysClosedAndUnwritableFileIsReported) {
     EXPECT_THROW(station->mnu_DispCSClick(), serial::EComPort);
     EXPECT_FALSE(station->Display().Connected()) << "the command ends with the port closed";
     EXPECT_TRUE(station->Terminal().Connected());
+}
+
+} // namespace
+
+namespace {
+
+class StationPortMessagesTest : public StationPortsTest {};
+
+// What the operator reads when a port does not open: which device, where, what it means and
+// what to do, with the serial layer's own text last.
+TEST_F(StationPortMessagesTest, APortThatDoesNotOpenIsNamedWithWhatToDo) {
+    serial::TComPort holder("Holder", loop);
+    const struct {
+        const char* name;
+        bool terminal;
+        std::string port;
+        std::string expected; // @: the device path
+    } cases[] = {
+        {"no such device", true, dir() + "ttyUSB9",
+         "Az UF-300 eszköz nem található: @.\nEllenőrizze, hogy az eszköz, illetve az USB-soros "
+         "átalakító csatlakoztatva van-e, és hogy a „Kommunikációs beállítások” menü „Terminál” "
+         "pontjában a megfelelő port van-e kiválasztva.\nUnable to open com port (Error: 2)"},
+        {"no port set", false, "",
+         "A Kijelző portja nincs beállítva.\nÁllítsa be a „Kommunikációs beállítások” menü "
+         "„Kijelző” pontjában, majd indítsa újra a kommunikációt a „Kommunikáció indítása” "
+         "gombbal.\nUnable to open com port (Error: 21)"},
+        {"busy", true, terminalPty.slavePath(),
+         "Az UF-300 portját egy másik program használja: @.\nZárja be azt a programot (vagy ha a "
+         "Kijelző és az UF-300 ugyanarra a portra van állítva, javítsa a „Kommunikációs "
+         "beállítások” menüben), majd indítsa újra a kommunikációt a „Kommunikáció indítása” "
+         "gombbal.\nUnable to open com port (Error: #)"},
+    };
+    for (const auto& openCase : cases) {
+        SCOPED_TRACE(openCase.name);
+        serial::TComPort& port = openCase.terminal ? station->Terminal() : station->Display();
+        port.SetPort(openCase.port);
+        if (openCase.name == std::string("busy")) {
+            holder.SetPort(openCase.port);
+            holder.OpenPort();
+        }
+        std::string shown;
+        int systemError = 0;
+        try {
+            // The display opens first; a failing terminal leaves it open for the next press.
+            station->btn_OpenClick();
+            if (station->Display().Connected())
+                station->btn_OpenClick();
+        } catch (const serial::EComPort& error) {
+            shown = error.what();
+            systemError = error.SystemError();
+            EXPECT_EQ(error.ErrorCode(), serial::CE_OpenFailed) << "the port error it stands for";
+        }
+        std::string expected = openCase.expected;
+        if (auto at = expected.find('@'); at != std::string::npos)
+            expected.replace(at, 1, openCase.port);
+        // The exclusive open refuses with EBUSY, the lock beside it with EWOULDBLOCK.
+        if (auto at = expected.find('#'); at != std::string::npos) {
+            EXPECT_TRUE(systemError == EBUSY || systemError == EWOULDBLOCK) << systemError;
+            expected.replace(at, 1, std::to_string(systemError));
+        }
+        EXPECT_EQ(shown, expected);
+        holder.ClosePort();
+        station->FormClose();
+        port.SetPort(openCase.terminal ? terminalPty.slavePath() : displayPty.slavePath());
+    }
+}
+
+class StationLostDeviceTest : public StationPortsTest {
+protected:
+    void SetUp() override {
+        StationPortsTest::SetUp();
+        framework::setErrorReporter([this](const std::string& text) { reports.push_back(text); });
+    }
+    void TearDown() override {
+        framework::setErrorReporter(nullptr);
+        StationPortsTest::TearDown();
+    }
+    std::vector<std::string> reports;
+};
+
+// The far end hangs up while the communication runs: both ports close as the button closes
+// them, and the operator hears once which device went where, however long the station runs on.
+TEST_F(StationLostDeviceTest, ALostDeviceClosesTheCommunicationAndIsToldOnce) {
+    const struct {
+        const char* name;
+        bool terminal;
+        const char* firstLine; // @: the device path
+    } cases[] = {
+        {"instrument", true, "Az UF-300 eszköz kapcsolata megszakadt: @."},
+        {"display", false, "A Kijelző eszköz kapcsolata megszakadt: @."},
+    };
+    for (const auto& lostCase : cases) {
+        SCOPED_TRACE(lostCase.name);
+        testing_support::PtyPair instrument;
+        testing_support::PtyPair display;
+        station->Terminal().SetPort(instrument.slavePath());
+        station->Display().SetPort(display.slavePath());
+        reports.clear();
+        station->btn_OpenClick();
+        ASSERT_TRUE(station->Terminal().Connected());
+        log.clear();
+
+        testing_support::PtyPair& lost = lostCase.terminal ? instrument : display;
+        lost.closeMaster();
+        // Polls and blinks go on falling due until the loss reaches the main thread.
+        loop.advance(std::chrono::milliseconds(2000));
+        ASSERT_TRUE(loop.runUntil([&] { return !station->Terminal().Connected(); }));
+        EXPECT_FALSE(station->Display().Connected());
+        if (lostCase.terminal)
+            display.drainMaster(std::chrono::milliseconds(50));
+        EXPECT_THAT(log, ElementsAre("LED2 off", "LED1 off", "may sleep",
+                                     "caption: Kommunikáció indítása"));
+        loop.advance(std::chrono::milliseconds(10000));
+        loop.runPending();
+
+        ASSERT_EQ(reports.size(), 1u) << reports.back();
+        std::string firstLine = lostCase.firstLine;
+        firstLine.replace(firstLine.find('@'), 1, lost.slavePath());
+        EXPECT_EQ(reports[0].substr(0, reports[0].find('\n')), firstLine);
+        EXPECT_THAT(reports[0],
+                    testing::HasSubstr("\nA kommunikáció leállt. Ellenőrizze a kábelt és az "
+                                       "USB-soros átalakítót, majd indítsa újra a "
+                                       "kommunikációt a „Kommunikáció indítása” gombbal.\n"));
+        EXPECT_THAT(reports[0], testing::EndsWith("function failed (Error: 5)"));
+        if (lostCase.terminal) {
+            EXPECT_EQ(display.drainMaster(std::chrono::milliseconds(50)), "")
+                << "the blink stopped with the display port";
+        }
+        EXPECT_TRUE(loop.errors.empty()) << loop.errors.front();
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
-#include "TestLoop.h"
 #include "framework/ReportQueue.h"
+
+#include "TestLoop.h"
 
 #include <gmock/gmock.h>
 #include <thread>
