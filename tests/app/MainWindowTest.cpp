@@ -3,7 +3,9 @@
 #include "ModalDriver.h"
 #include "StationFixture.h"
 #include "dayfile/DayFile.h"
+#include "app/qt/MessageDialog.h"
 #include "framework/ErrorReport.h"
+#include "framework/qt/QtMainThread.h"
 #include "serial/qt/ComSetupDialog.h"
 #include "widgets/qt/DateEdit.h"
 #include "widgets/qt/ValidateEdit.h"
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
+#include <QTest>
 #include <algorithm>
 #include <gmock/gmock.h>
 
@@ -197,7 +200,9 @@ TEST_F(MainWindowTest, PortThatFailsToOpenIsReportedAndShown) {
     app::Tfrm_DI300& w = open();
     w.btn_Open->click();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_THAT(errors[0], testing::HasSubstr("Unable to open com port"));
+    EXPECT_THAT(errors[0], testing::StartsWith("Az UF-300 eszköz nem található: " + dir() +
+                                               "gone.\nEllenőrizze, hogy az eszköz"));
+    EXPECT_THAT(errors[0], testing::EndsWith("\nUnable to open com port (Error: 2)"));
     EXPECT_TRUE(w.LED2->isOn());
     EXPECT_FALSE(w.LED1->isOn());
     EXPECT_EQ(w.btn_Open->text(), QString("Kommunikáció indítása"));
@@ -300,6 +305,84 @@ TEST_F(MainWindowTest, ProcessingButtonWritesTheDayFileAndClosingWritesItAgain) 
     std::filesystem::remove(dir() + "DATA/M240315.txt");
     w.close();
     EXPECT_EQ(readFile(dir() + "DATA/M240315.txt"), dayFile) << "closing writes the rows again";
+}
+
+} // namespace
+
+namespace {
+
+// The instrument's end hangs up while the station polls it: the window shows the communication
+// closed, and one report says which device at which path went.
+TEST_F(MainWindowTest, ALostInstrumentClosesTheCommunicationWithOneReport) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.btn_Open->click();
+    ASSERT_TRUE(w.LED1->isOn());
+
+    terminalPty.closeMaster();
+    loop.advance(std::chrono::milliseconds(4000));
+    ASSERT_TRUE(loop.runUntil([&] { return !w.LED1->isOn(); }));
+    EXPECT_FALSE(w.LED2->isOn());
+    EXPECT_EQ(w.btn_Open->text(), QString("Kommunikáció indítása"));
+    EXPECT_FALSE(guard.IsBusy());
+    loop.advance(std::chrono::milliseconds(10000));
+    loop.runPending();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], testing::StartsWith("Az UF-300 eszköz kapcsolata megszakadt: " +
+                                               terminalPty.slavePath() + ".\n"));
+}
+
+// Garbled frames at line speed while the operator reads an error box: no second box opens on
+// top of it; the reports wait, and identical ones come as one box with their count.
+TEST_F(MainWindowTest, LineNoiseOpensOneErrorBoxAtATime) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.btn_Open->click();
+    framework::QtMainThread qtMainThread;
+    app::installStandardErrorBox(qtMainThread);
+    app::setSoundPlayer([](app::MessageSound) {});
+
+    // A sequence number that does not read; the station acknowledges its STX and its end.
+    const std::string garbled = "\x02"
+                                "24:03:15  :.7 14:07:00  12.3 01 45.6 02 58.1 1"
+                                "\x03";
+    const auto sendGarbled = [&] {
+        terminalPty.writeMaster(garbled);
+        std::string acks;
+        return loop.runUntil([&] {
+            acks += terminalPty.drainMaster(std::chrono::milliseconds(1));
+            return std::count(acks.begin(), acks.end(), '\x06') >= 2;
+        });
+    };
+    const auto openBoxes = [] {
+        int open = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            open += qobject_cast<app::TMessageDialog*>(widget) && widget->isVisible();
+        return open;
+    };
+
+    std::vector<QString> texts;
+    int mostOpen = 0;
+    std::function<void(QWidget*)> answer = [&](QWidget* box) {
+        texts.push_back(box->findChild<QLabel*>("message")->text());
+        if (texts.size() == 1) {
+            for (int frame = 0; frame < 5; ++frame)
+                ASSERT_TRUE(sendGarbled());
+            QTest::qWait(50);
+            onNextModal(answer);
+        }
+        mostOpen = std::max(mostOpen, openBoxes());
+        pressKey(box, Qt::Key_Return);
+    };
+    onNextModal(answer);
+    ASSERT_TRUE(sendGarbled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return texts.size() == 2 && openBoxes() == 0; }));
+    EXPECT_EQ(mostOpen, 1);
+    EXPECT_THAT(texts[0].toStdString(), testing::HasSubstr("'  :.7'"));
+    EXPECT_EQ(texts[1], texts[0] + " (5×)");
+    EXPECT_TRUE(w.LED1->isOn()) << "the link goes on";
 }
 
 } // namespace
