@@ -2,8 +2,8 @@
 
 #include "ModalDriver.h"
 #include "StationFixture.h"
-#include "dayfile/DayFile.h"
 #include "app/qt/MessageDialog.h"
+#include "dayfile/DayFile.h"
 #include "framework/ErrorReport.h"
 #include "framework/qt/QtMainThread.h"
 #include "serial/qt/ComSetupDialog.h"

@@ -1,5 +1,6 @@
-// Takes the pictures of the README: the main window, the about box and the port setup dialog,
-// each as the station shows them. Run under a real X server (xvfb-run) for real fonts:
+// Takes the pictures of the README: the main window, the about box, the port setup dialog and
+// the report of a lost device, each as the station shows them. Run under a real X server (xvfb-run)
+// for real fonts:
 //   xvfb-run -a build/tests/app/app_screenshots docs/
 #include "ModalDriver.h"
 #include "TempDir.h"
@@ -8,6 +9,7 @@
 #include "app/qt/AboutBox.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/MemoJournalView.h"
+#include "app/qt/MessageDialog.h"
 #include "serial/StationPorts.h"
 #include "serial/qt/ComSetupDialog.h"
 
@@ -85,5 +87,14 @@ int main(int argc, char** argv) {
     serial::RunSetupDialog(window.station().Terminal(), [] {
         return std::vector<std::string>{"COM1", "COM2", "ttyUSB0"};
     });
+
+    app_test::onNextModal([&](QWidget* box) {
+        save(box, target + "/device-lost.png");
+        app_test::pressKey(box, Qt::Key_Return);
+    });
+    window.station().Terminal().SetPort("/dev/ttyUSB0");
+    app::setSoundPlayer([](app::MessageSound) {});
+    app::ShowStandardErrorBox(QString::fromStdString(app::devicesLostMessage(
+        {{&window.station().Terminal(), "WriteFile function failed (Error: 5)"}})));
     return 0;
 }
