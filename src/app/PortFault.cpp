@@ -40,6 +40,7 @@ PortFault classifyPortFault(int errorCode, int systemError) {
     case ENODEV:
         return PortFault::NoSuchDevice;
     case ENXIO:
+    case EIO: // a serial port without its chip, a terminal whose far end is gone
         return opening ? PortFault::NoSuchDevice : PortFault::DeviceGone;
     case EACCES:
     case EPERM:
@@ -47,7 +48,6 @@ PortFault classifyPortFault(int errorCode, int systemError) {
     case EBUSY:
     case EWOULDBLOCK: // another holder's lock
         return PortFault::Busy;
-    case EIO:
     case EPIPE:
         return PortFault::DeviceGone;
     default:

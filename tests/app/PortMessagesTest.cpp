@@ -44,6 +44,11 @@ TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
          "A Kijelző eszköz kapcsolata megszakadt: " + device +
              ".\nEllenőrizze a kábelt és az USB-soros átalakítót, majd indítsa újra a "
              "kommunikációt a „Kommunikáció indítása” gombbal."},
+        {"no answer on opening", terminal, EComPort(serial::CE_OpenFailed, EIO),
+         "Az UF-300 eszköz nem található: " + device +
+             ".\nEllenőrizze, hogy az eszköz, illetve az USB-soros átalakító csatlakoztatva van-e, "
+             "és hogy a „Kommunikációs beállítások” menü „Terminál” pontjában a megfelelő port "
+             "van-e kiválasztva."},
         {"settings not saved", terminal, EComPort(serial::CE_StoreFailed),
          "Az UF-300 port (" + device +
              ") beállításait nem sikerült menteni.\nEllenőrizze, hogy a program mappájában a "
