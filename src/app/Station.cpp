@@ -156,11 +156,19 @@ void Station::noteDeviceGone(serial::TComPort& port, const std::string& serialTe
 void Station::closeLostCommunication() {
     lossPosted_ = false;
     std::vector<LostDevice> lost;
-    // In the window's order; a port closed or opened anew meanwhile is no longer lost.
-    for (const serial::TComPort* port : {display_.get(), terminal_.get()})
-        for (const LostDevice& device : lost_)
-            if (device.port == port && port->Connected())
-                lost.push_back(device);
+    // In the window's order; a port closed or opened anew meanwhile is no longer lost, and one
+    // whose loss is known but not yet delivered (one hub for both) is named with the other.
+    for (const serial::TComPort* port : {display_.get(), terminal_.get()}) {
+        if (!port->Connected())
+            continue;
+        const auto noted = std::find_if(lost_.begin(), lost_.end(), [&](const LostDevice& device) {
+            return device.port == port;
+        });
+        if (noted != lost_.end())
+            lost.push_back(*noted);
+        else if (const int gone = port->DeviceGoneError())
+            lost.push_back({port, serial::EComPort(serial::CE_ReadFailed, gone).what()});
+    }
     lost_.clear();
     if (lost.empty())
         return;

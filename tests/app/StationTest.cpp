@@ -4,6 +4,7 @@
 #include "serial/ComPortError.h"
 
 #include <gmock/gmock.h>
+#include <thread>
 
 using namespace app_test;
 using framework::MessageKind;
@@ -385,10 +386,11 @@ TEST_F(StationLostDeviceTest, ALostDeviceClosesTheCommunicationAndIsToldOnce) {
     const struct {
         const char* name;
         bool terminal;
-        const char* firstLine; // @: the device path
+        bool display;
     } cases[] = {
-        {"instrument", true, "Az UF-300 eszköz kapcsolata megszakadt: @."},
-        {"display", false, "A Kijelző eszköz kapcsolata megszakadt: @."},
+        {"instrument", true, false},
+        {"display", false, true},
+        {"both at once", true, true},
     };
     for (const auto& lostCase : cases) {
         SCOPED_TRACE(lostCase.name);
@@ -401,13 +403,28 @@ TEST_F(StationLostDeviceTest, ALostDeviceClosesTheCommunicationAndIsToldOnce) {
         ASSERT_TRUE(station->Terminal().Connected());
         log.clear();
 
-        testing_support::PtyPair& lost = lostCase.terminal ? instrument : display;
-        lost.closeMaster();
+        std::string lostLines;
+        if (lostCase.display) {
+            display.closeMaster();
+            lostLines += "A Kijelző eszköz kapcsolata megszakadt: " + display.slavePath() + ".\n";
+        }
+        if (lostCase.terminal) {
+            instrument.closeMaster();
+            lostLines +=
+                "Az UF-300 eszköz kapcsolata megszakadt: " + instrument.slavePath() + ".\n";
+        }
+        // Both event threads have seen their hang-up before the main thread hears of either.
+        for (int waited = 0; waited < 5000; ++waited) {
+            if ((!lostCase.terminal || station->Terminal().DeviceGoneError() != 0) &&
+                (!lostCase.display || station->Display().DeviceGoneError() != 0))
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
         // Polls and blinks go on falling due until the loss reaches the main thread.
         loop.advance(std::chrono::milliseconds(2000));
         ASSERT_TRUE(loop.runUntil([&] { return !station->Terminal().Connected(); }));
         EXPECT_FALSE(station->Display().Connected());
-        if (lostCase.terminal)
+        if (!lostCase.display)
             display.drainMaster(std::chrono::milliseconds(50));
         EXPECT_THAT(log, ElementsAre("LED2 off", "LED1 off", "may sleep",
                                      "caption: Kommunikáció indítása"));
@@ -415,15 +432,13 @@ TEST_F(StationLostDeviceTest, ALostDeviceClosesTheCommunicationAndIsToldOnce) {
         loop.runPending();
 
         ASSERT_EQ(reports.size(), 1u) << reports.back();
-        std::string firstLine = lostCase.firstLine;
-        firstLine.replace(firstLine.find('@'), 1, lost.slavePath());
-        EXPECT_EQ(reports[0].substr(0, reports[0].find('\n')), firstLine);
+        EXPECT_THAT(reports[0], testing::StartsWith(lostLines + "A kommunikáció leállt."));
         EXPECT_THAT(reports[0],
                     testing::HasSubstr("\nA kommunikáció leállt. Ellenőrizze a kábelt és az "
                                        "USB-soros átalakítót, majd indítsa újra a "
                                        "kommunikációt a „Kommunikáció indítása” gombbal.\n"));
         EXPECT_THAT(reports[0], testing::EndsWith("function failed (Error: 5)"));
-        if (lostCase.terminal) {
+        if (!lostCase.display) {
             EXPECT_EQ(display.drainMaster(std::chrono::milliseconds(50)), "")
                 << "the blink stopped with the display port";
         }
