@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <gmock/gmock.h>
 #include <grp.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -19,11 +20,15 @@ TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
     testing_support::TempDir dir;
     const std::string device = dir.file("ttyUSB0");
     testing_support::writeFile(device, "");
-    // The device's group, as the operator is told to join it.
-    const group* dialout = ::getgrnam("dialout");
-    const gid_t gid = dialout ? dialout->gr_gid : ::getegid();
-    ASSERT_EQ(::chown(device.c_str(), static_cast<uid_t>(-1), gid), 0);
-    const std::string groupName = ::getgrgid(gid)->gr_name;
+    // The device's group, as the operator is told to join it: "dialout" where the test may
+    // give the device to it, else whatever group it has.
+    if (const group* dialout = ::getgrnam("dialout"))
+        (void)::chown(device.c_str(), static_cast<uid_t>(-1), dialout->gr_gid);
+    struct stat info {};
+    ASSERT_EQ(::stat(device.c_str(), &info), 0);
+    const group* owner = ::getgrgid(info.st_gid);
+    ASSERT_NE(owner, nullptr);
+    const std::string groupName = owner->gr_name;
 
     serial::TComPort terminal("Terminal", loop);
     serial::TComPort display("Display", loop);
