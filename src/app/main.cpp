@@ -1,7 +1,6 @@
 // The station program: one main window and its message loop. It takes no arguments of its own.
 #include "app/SystemCritical.h"
 #include "app/qt/ApplicationTitle.h"
-#include "app/qt/FreedesktopKeepAwake.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/ProgramDirectory.h"
@@ -12,12 +11,21 @@
 
 #include <QApplication>
 
+// The platform's own keep-awake request, chosen by the build.
+#ifdef _WIN32
+#include "app/WindowsKeepAwake.h"
+using SystemKeepAwake = app::WindowsKeepAwake;
+#else
+#include "app/qt/FreedesktopKeepAwake.h"
+using SystemKeepAwake = app::FreedesktopKeepAwake;
+#endif
+
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
     app::setApplicationTitle(app::kStationTitle);
 
     // The keep-awake guard lives longer than the window and is off when the program ends.
-    app::FreedesktopKeepAwake keepAwakeRequest;
+    SystemKeepAwake keepAwakeRequest;
     app::TSystemCritical SystemCritical(&keepAwakeRequest);
 
     framework::QtMainThread mainThread;
