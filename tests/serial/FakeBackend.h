@@ -1,6 +1,7 @@
 #pragma once
 
 #include "serial/PortBackend.h"
+#include "serial/WakeSignal.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -52,7 +53,7 @@ private:
     friend class FakeBackend;
     std::mutex mutex_;
     std::condition_variable taken_;
-    int signalFd_ = -1;
+    serial::WakeSignal signal_;
     serial::DeviceInput pending_;
     serial::TComSignals lines_;
     std::string written_;
