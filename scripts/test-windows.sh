@@ -12,6 +12,11 @@ build_dir=$(realpath -m "${1:-$STATION_ROOT/build-windows}")
 # builds for Windows; "program:helper" also starts a Linux-side helper below before the run.
 WINDOWS_TESTS=(
   framework_tests
+  dayfile_tests
+  widgets_rules_tests
+  instrument_tests
+  processing_tests
+  app_core_tests
 )
 
 WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
