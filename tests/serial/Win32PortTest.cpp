@@ -9,15 +9,14 @@
 #include "serial/InstalledPorts.h"
 #include "serial/StationPorts.h"
 
-#include <gtest/gtest.h>
-#include <windows.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <gtest/gtest.h>
 #include <thread>
+#include <windows.h>
 
 namespace {
 
@@ -238,14 +237,12 @@ TEST(Win32Port, FailuresCarryTheWindowsErrorCode) {
 // The port list reads the registry key the serial drivers fill, sorted as text.
 TEST(Win32Port, InstalledPortsComeFromTheRegistrySortedAsText) {
     HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0,
-                                nullptr, REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
-                                nullptr),
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, "HARDWARE\\DEVICEMAP\\SERIALCOMM", 0, nullptr,
+                                REG_OPTION_VOLATILE, KEY_ALL_ACCESS, nullptr, &key, nullptr),
               ERROR_SUCCESS);
-    const std::pair<const char*, const char*> added[] = {
-        {"\\Device\\StationTest1", "COM8"},
-        {"\\Device\\StationTest2", "COM710"},
-        {"\\Device\\StationTest3", "COM71"}};
+    const std::pair<const char*, const char*> added[] = {{"\\Device\\StationTest1", "COM8"},
+                                                         {"\\Device\\StationTest2", "COM710"},
+                                                         {"\\Device\\StationTest3", "COM71"}};
     for (const auto& [name, port] : added)
         ::RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(port),
                          static_cast<DWORD>(std::strlen(port) + 1));
