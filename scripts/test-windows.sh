@@ -16,6 +16,7 @@ WINDOWS_TESTS=(
   widgets_rules_tests
   instrument_tests
   processing_tests
+  summary_tests
   app_core_tests
   serial_tests
   serial_win32_tests:null_modem
