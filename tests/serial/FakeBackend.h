@@ -1,6 +1,7 @@
 #pragma once
 
 #include "serial/PortBackend.h"
+#include "serial/WakeSignal.h"
 
 #include <memory>
 #include <mutex>
@@ -46,7 +47,7 @@ public:
 private:
     friend class FakeBackend;
     std::mutex mutex_;
-    int signalFd_ = -1;
+    serial::WakeSignal signal_;
     serial::DeviceInput pending_;
     serial::TComSignals lines_;
     std::string written_;

@@ -65,6 +65,9 @@ QPlainTextEdit* memo(QWidget* parent, QRect frame, const char* name) {
     view->setFont(courier());
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Tab leaves the box, as multi-line boxes do on the operators' platform: a TAB typed into a
+    // journal would become a line of its own kind and break the pairing of the two journals.
+    view->setTabChangesFocus(true);
     return view;
 }
 
