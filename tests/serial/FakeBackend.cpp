@@ -32,6 +32,13 @@ void FakeDevice::setModemLines(TComSignals lines) {
     lines_ = lines;
 }
 
+bool FakeDevice::waitUntilTaken(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return taken_.wait_for(lock, limit, [&] {
+        return pending_.data.empty() && pending_.errors.empty() && pending_.events.empty();
+    });
+}
+
 void FakeDevice::comeBack() {
     std::lock_guard lock(mutex_);
     pending_ = {};
@@ -109,6 +116,7 @@ public:
         input = std::exchange(d_->pending_, DeviceInput{});
         // A device that went away stays away until it is opened again.
         d_->pending_.goneError = gone;
+        d_->taken_.notify_all();
         return 0;
     }
     int write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,

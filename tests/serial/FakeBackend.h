@@ -3,6 +3,8 @@
 #include "serial/PortBackend.h"
 #include "serial/WakeSignal.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +25,9 @@ public:
                  serial::TComEvents events = {});
     void hangUp(int error);
     void setModemLines(serial::TComSignals lines);
+    // Waits until the port has taken everything received so far (with a generous safety
+    // limit): only then does the port's queue hold all of it, whatever the event thread's pace.
+    bool waitUntilTaken(std::chrono::milliseconds limit = std::chrono::seconds(5));
     // After the device was opened again it works again.
     void comeBack();
 
@@ -47,6 +52,7 @@ public:
 private:
     friend class FakeBackend;
     std::mutex mutex_;
+    std::condition_variable taken_;
     serial::WakeSignal signal_;
     serial::DeviceInput pending_;
     serial::TComSignals lines_;
