@@ -12,6 +12,8 @@ build_dir=$(realpath -m "${1:-$STATION_ROOT/build-windows}")
 # builds for Windows; "program:helper" also starts a Linux-side helper below before the run.
 WINDOWS_TESTS=(
   framework_tests
+  serial_tests
+  serial_win32_tests:null_modem
 )
 
 WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
