@@ -27,6 +27,7 @@ class ManualCategoryChoice;
 namespace app {
 
 class MemoJournalView;
+class TrafficWindow;
 
 // The station's main window: journals, site fields, slaughter date, port state, the day-file
 // grid and the commands. Each handler hands its work to the station's composition and passes
@@ -57,6 +58,7 @@ public:
     QAction* mnu_DispCS = nullptr;
     QAction* mnu_Kilepes = nullptr;
     QAction* mnu_About = nullptr;
+    QAction* mnu_Forgalom = nullptr;
     dayfile::TCsvDataSet CsvDS;
 
 public Q_SLOTS:
@@ -68,6 +70,7 @@ public Q_SLOTS:
     void mnu_DispCSClick();
     void mnu_AboutClick();
     void mnu_KilepesClick();
+    void mnu_ForgalomClick();
 
 protected:
     void FormCreate();
@@ -96,6 +99,8 @@ private:
     std::unique_ptr<MemoJournalView> weightView_;
     std::unique_ptr<processing::ManualCategoryChoice> manualCategory_;
     std::unique_ptr<Station> station_;
+    // Made at its first opening, kept (and silent) while closed.
+    TrafficWindow* traffic_ = nullptr;
     bool dateChangeByStation_ = false;
     bool closed_ = false;
 };
