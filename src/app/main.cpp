@@ -2,10 +2,10 @@
 // and --help; the window system's standard options pass on to Qt.
 #include "app/CommandLine.h"
 #include "app/DataFolder.h"
+#include "app/ProgramDirectoryLock.h"
 #include "app/SystemCritical.h"
 #include "app/VersionText.h"
 #include "app/qt/ApplicationTitle.h"
-#include "app/qt/FreedesktopKeepAwake.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/ProgramDirectory.h"
@@ -17,6 +17,15 @@
 
 #include <QApplication>
 #include <iostream>
+
+// The platform's own keep-awake request, chosen by the build.
+#ifdef _WIN32
+#include "app/WindowsKeepAwake.h"
+using SystemKeepAwake = app::WindowsKeepAwake;
+#else
+#include "app/qt/FreedesktopKeepAwake.h"
+using SystemKeepAwake = app::FreedesktopKeepAwake;
+#endif
 
 namespace {
 
@@ -67,8 +76,24 @@ int main(int argc, char** argv) {
     app::applyDesktopIdentity();
     framework::installQtLog();
 
+    // The folder must stand before its lock file can; then the lock comes before anything in
+    // it is read or written by the station.
+    const app::DataFolderChoice chosen = app::chooseProgramDirectory();
+    prepareProgramDirectory(chosen);
+    const std::string& programDirectory = chosen.folder;
+    const app::ProgramDirectoryLock oneStation(programDirectory);
+    if (oneStation.state() == app::ProgramDirectoryLock::State::HeldElsewhere) {
+        app::QtOperator().LocalizedMessageDlg(app::stationAlreadyRunsMessage(programDirectory),
+                                              framework::MessageKind::Error,
+                                              framework::MessageButton::OK);
+        return 1;
+    }
+    if (oneStation.state() == app::ProgramDirectoryLock::State::Unavailable)
+        std::cerr << "di300: no lock file in " << programDirectory
+                  << "; a second station on this folder would not be noticed" << std::endl;
+
     // The keep-awake guard lives longer than the window and is off when the program ends.
-    app::FreedesktopKeepAwake keepAwakeRequest;
+    SystemKeepAwake keepAwakeRequest;
     app::TSystemCritical SystemCritical(&keepAwakeRequest);
 
     framework::QtMainThread mainThread;
@@ -77,12 +102,10 @@ int main(int argc, char** argv) {
     framework::SystemClock clock;
     framework::SystemSleeper sleeper;
     app::QtOperator person;
-    const app::DataFolderChoice programDirectory = app::chooseProgramDirectory();
-    prepareProgramDirectory(programDirectory);
     int exitCode = 0;
     {
         app::Tfrm_DI300 frm_DI300(
-            {mainThread, timers, clock, sleeper, person, SystemCritical, programDirectory.folder});
+            {mainThread, timers, clock, sleeper, person, SystemCritical, programDirectory});
         frm_DI300.show();
         exitCode = application.exec();
         // What the closing reported has no loop left to show it.

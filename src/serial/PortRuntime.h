@@ -3,6 +3,7 @@
 // Internal to the port: the state the callers share with the event thread.
 
 #include "serial/ComTypes.h"
+#include "serial/WakeSignal.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -39,9 +40,6 @@ struct OpenSession {
 
 class PortRuntime {
 public:
-    PortRuntime();
-    ~PortRuntime();
-
     std::mutex mutex;
     std::condition_variable arrived;
     std::string queue;
@@ -61,14 +59,14 @@ public:
     bool watchTransmit = false;
     bool eventThreadRuns = false;
 
-    // Wakes the event thread (counter semantics; the thread reads it empty).
-    int wakeFd = -1;
-    // Polls readable while a close aborts pending reads and writes.
-    int cancelFd = -1;
+    // Wakes the event thread, which clears it before it looks for work.
+    WakeSignal wakeSignal;
+    // Raised while a close aborts pending reads and writes.
+    WakeSignal cancel;
     std::atomic<bool> cancelling{false};
 
-    void wake();
-    void drainWake();
+    void wake() { wakeSignal.raise(); }
+    void drainWake() { wakeSignal.clear(); }
     void setCancelled(bool cancelled);
     std::mutex writeMutex;
 };

@@ -105,8 +105,8 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
             for (QAction* item : action->menu()->actions())
                 menu << "  " + item->text().remove(QLatin1Char('&'));
     }
-    EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző", "Forgalom",
-                                 "Kilépés", "Névjegy"}));
+    EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző",
+                                 "Összesítő", "Forgalom", "Kilépés", "Névjegy"}));
 
     QHeaderView* header = w.DBGrid1->horizontalHeader();
     ASSERT_EQ(header->count(), 11);
@@ -153,7 +153,7 @@ TEST_F(MainWindowTest, FieldsLampsAndAltLettersForKeyboardsAndScreenReaders) {
         ASSERT_FALSE(button->shortcut().isEmpty()) << button->text().toStdString();
         claim(button->shortcut().toString(), button->text());
     }
-    EXPECT_EQ(altLetters.size(), 11u);
+    EXPECT_EQ(altLetters.size(), 12u);
 
     EXPECT_EQ(w.LED1->accessibleName(), QString("UF-300: zárva"));
     EXPECT_EQ(w.LED2->accessibleName(), QString("Kijelző: zárva"));
@@ -161,6 +161,50 @@ TEST_F(MainWindowTest, FieldsLampsAndAltLettersForKeyboardsAndScreenReaders) {
     EXPECT_EQ(w.LED1->accessibleName(), QString("UF-300: nyitva"));
     EXPECT_EQ(w.LED2->accessibleName(), QString("Kijelző: nyitva"));
     w.btn_Open->click();
+}
+
+// Tab and Shift+Tab leave a journal view; what the operator types by hand stays possible.
+TEST_F(MainWindowTest, TabInAJournalViewMovesTheFocus) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    for (QPlainTextEdit* memo : {w.Memo1, w.Memo}) {
+        for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+            SCOPED_TRACE(memo->objectName().toStdString() +
+                         (key == Qt::Key_Tab ? " Tab" : " Backtab"));
+            memo->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return memo->hasFocus(); }));
+            memo->clear();
+            QTest::keyClicks(memo, "095.5");
+            QTest::keyClick(memo, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            EXPECT_FALSE(memo->hasFocus());
+            EXPECT_EQ(memo->toPlainText(), QString("095.5"));
+        }
+    }
+}
+
+// Line noise between two frames: the next carcass is stored as its frame came, not shifted by
+// the noise in front of it.
+TEST_F(MainWindowTest, NoiseBeforeAFrameDoesNotReachTheNextCarcass) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.btn_Open->click();
+    ASSERT_TRUE(w.LED1->isOn());
+    displayPty.writeMaster("95.5\r");
+    ASSERT_TRUE(loop.runUntil([&] { return w.station().fields().PendingWeight == "095.5"; }));
+
+    const std::string frame = "\x02"
+                              "24:03:15    1 14:07:00  15.5 01 60.0 02 58.3 1\x03";
+    terminalPty.writeMaster("7 1:2 \x15 .");
+    ASSERT_TRUE(loop.runUntil([&] { return !w.station().fields().TermBuffer.empty(); }));
+    terminalPty.writeMaster(frame);
+    ASSERT_TRUE(loop.runUntil([&] { return !w.Memo->toPlainText().isEmpty(); }));
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), frame + "\r\n");
+    EXPECT_THAT(readFile(dir() + "TERM/S240315.txt"), testing::EndsWith("  095.5\r\n"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(MainWindowTest, StartWithoutCategoriesOrSettingsFile) {

@@ -539,6 +539,8 @@ TEST_F(WindowSyncDelivery, RxCharThatFoundNothingIsSkippedButRxFlagIsNot) {
     openQuietly();
     device->receive("ab");
     device->receive("c\x03");
+    // Both writes in the port's queue before the first delivery runs, as the case needs.
+    ASSERT_TRUE(device->waitUntilTaken());
     ASSERT_TRUE(loop.runUntil([&] { return log.contains("RxFlag"); }));
     loop.runPending();
     EXPECT_EQ(log.entries(), (Entries{"RxChar:abc\x03", "RxFlag"}));

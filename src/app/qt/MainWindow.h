@@ -24,6 +24,10 @@ namespace processing {
 class ManualCategoryChoice;
 }
 
+namespace summary {
+class TSummaryWindow;
+}
+
 namespace app {
 
 class MemoJournalView;
@@ -59,6 +63,9 @@ public:
     QAction* mnu_Kilepes = nullptr;
     QAction* mnu_About = nullptr;
     QAction* mnu_Forgalom = nullptr;
+    QAction* mnu_Osszesito = nullptr;
+    // The day's summary, made when the menu command first opens it.
+    summary::TSummaryWindow* frm_Osszesito = nullptr;
     dayfile::TCsvDataSet CsvDS;
 
 public Q_SLOTS:
@@ -71,6 +78,8 @@ public Q_SLOTS:
     void mnu_AboutClick();
     void mnu_KilepesClick();
     void mnu_ForgalomClick();
+    void mnu_OsszesitoClick();
+    void btn_JelentesClick();
 
 protected:
     void FormCreate();
@@ -84,6 +93,8 @@ private:
     void buildControls();
     void runProcessing();
     void buildMenu();
+    void showSummary();
+    void writeDayReport();
 
     // StationWindow
     void setTerminalLed(bool on) override;
