@@ -170,15 +170,23 @@ TEST_F(MainWindowTest, TabInAJournalViewMovesTheFocus) {
     app::Tfrm_DI300& w = open();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } presses[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+    };
     for (QPlainTextEdit* memo : {w.Memo1, w.Memo}) {
-        for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-            SCOPED_TRACE(memo->objectName().toStdString() +
-                         (key == Qt::Key_Tab ? " Tab" : " Backtab"));
+        for (const auto& press : presses) {
+            SCOPED_TRACE(memo->objectName().toStdString() + " " + press.name);
             memo->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return memo->hasFocus(); }));
             memo->clear();
             QTest::keyClicks(memo, "095.5");
-            QTest::keyClick(memo, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(memo, press.key, press.modifiers);
             EXPECT_FALSE(memo->hasFocus());
             EXPECT_EQ(memo->toPlainText(), QString("095.5"));
         }

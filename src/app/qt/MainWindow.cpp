@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -72,15 +73,33 @@ void setAltShortcut(QPushButton* button, Qt::Key key, const QString& hint) {
     button->setToolTip(hint);
 }
 
+// Tab leaves a journal view, as a multi-line box does on the operators' platform, and so does
+// Ctrl+Tab: a TAB typed into a journal would make a line of its own kind and break the pairing
+// of the two journals. Everything else is typed as in any text box.
+class JournalMemo : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+            QPlainTextEdit::keyPressEvent(event);
+            return;
+        }
+        const bool backwards =
+            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        focusNextPrevChild(!backwards);
+        event->accept();
+    }
+};
+
 QPlainTextEdit* memo(QWidget* parent, QRect frame, const char* name) {
-    auto* view = new QPlainTextEdit(parent);
+    auto* view = new JournalMemo(parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setGeometry(frame);
     view->setFont(courier());
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Tab leaves the box, as multi-line boxes do on the operators' platform: a TAB typed into a
-    // journal would become a line of its own kind and break the pairing of the two journals.
     view->setTabChangesFocus(true);
     return view;
 }

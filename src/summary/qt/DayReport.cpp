@@ -127,10 +127,15 @@ private:
 
         painter_.setFont(reportFont(9));
         const double rowHeight = millimetres(4.6);
-        const double half = page_.width() * 0.48;
-        const TableLayout outcomes{0, {half * 0.6, half * 0.18, half * 0.22}, rowHeight};
-        const TableLayout measures{
-            page_.width() - half, {half * 0.37, half * 0.21, half * 0.21, half * 0.21}, rowHeight};
+        // The measures' heads are the longer ones: that table takes the larger part.
+        const double outcomesWidth = page_.width() * 0.44;
+        const double measuresWidth = page_.width() * 0.52;
+        const TableLayout outcomes{
+            0, {outcomesWidth * 0.6, outcomesWidth * 0.18, outcomesWidth * 0.22}, rowHeight};
+        const TableLayout measures{page_.width() - measuresWidth,
+                                   {measuresWidth * 0.31, measuresWidth * 0.23,
+                                    measuresWidth * 0.23, measuresWidth * 0.23},
+                                   rowHeight};
         double left =
             drawHead(painter_, outcomes, y,
                      {QStringLiteral("Osztály"), QStringLiteral("Darab"), QStringLiteral("Arány")});
@@ -170,7 +175,7 @@ private:
 
     void paintListPages() {
         const std::vector<Carcass>& carcasses = summary_.carcasses();
-        const double rowHeight = millimetres(4.5);
+        const double rowHeight = millimetres(4.9);
         const double width = page_.width();
         const TableLayout table{0,
                                 {width * 0.08, width * 0.12, width * 0.10, width * 0.13,
