@@ -131,6 +131,8 @@ ctest --test-dir "$build_dir" -R "$regex" --output-on-failure -j "$(nproc)"
 linux_build=$(realpath -m "${STATION_LINUX_BUILD:-$STATION_ROOT/build}")
 cmake --build "$build_dir" -j "$(nproc)" --target di300-console
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+  # What the Linux build needs (Qt for the simulator among it), as scripts/test.sh installs it.
+  source "$STATION_ROOT/scripts/setup.sh"
   cmake -S "$STATION_ROOT" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$linux_build" -j "$(nproc)" --target console_day_tests
