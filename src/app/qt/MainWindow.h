@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace widgets {
 class TValidateEdit;
@@ -107,6 +108,8 @@ private:
     std::unique_ptr<MemoJournalView> weightView_;
     std::unique_ptr<processing::ManualCategoryChoice> manualCategory_;
     std::unique_ptr<Station> station_;
+    // Reads the views anew for the open summary once the operator's hand edits pause.
+    QTimer* summaryAfterEdits_ = nullptr;
     bool dateChangeByStation_ = false;
     bool closed_ = false;
 };
