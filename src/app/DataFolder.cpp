@@ -28,7 +28,7 @@ DataFolderChoice chooseDataFolder(const DataFolderInputs& inputs) {
     if (framework::fileExists(programDir + kSettingsFileName))
         return {DataFolderKind::Portable, programDir};
     // A relative XDG_DATA_HOME is invalid and ignored, as the base-directory rules say.
-    const std::string dataHome = inputs.xdgDataHome.starts_with('/')
+    const std::string dataHome = std::filesystem::path(inputs.xdgDataHome).is_absolute()
                                      ? withSlash(inputs.xdgDataHome)
                                      : withSlash(inputs.homeDir) + ".local/share/";
     return {DataFolderKind::PerUser, dataHome + "di300/"};

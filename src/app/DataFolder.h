@@ -14,7 +14,7 @@ enum class DataFolderKind {
 struct DataFolderInputs {
     std::string appDirVariable; // DI300_APPDIR, empty when unset
     std::string executableDir;  // the folder of the running program
-    std::string xdgDataHome;    // XDG_DATA_HOME, empty when unset
+    std::string xdgDataHome;    // XDG_DATA_HOME (on Windows the local application data), or empty
     std::string homeDir;        // the user's home folder
 };
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 
 namespace app {
 
@@ -10,13 +11,23 @@ namespace {
 std::string fileSystemBytes(const QString& path) {
     return QFile::encodeName(path).toStdString();
 }
+
+// Where a user's program data goes: XDG_DATA_HOME as set (the choice applies its rules), or
+// the local application data folder on Windows.
+std::string userDataHome() {
+#ifdef _WIN32
+    return fileSystemBytes(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+#else
+    return qgetenv("XDG_DATA_HOME").toStdString();
+#endif
+}
 } // namespace
 
 DataFolderChoice chooseProgramDirectory() {
     return chooseDataFolder({
         qgetenv("DI300_APPDIR").toStdString(),
         fileSystemBytes(QCoreApplication::applicationDirPath()),
-        qgetenv("XDG_DATA_HOME").toStdString(),
+        userDataHome(),
         fileSystemBytes(QDir::homePath()),
     });
 }
