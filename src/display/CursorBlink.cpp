@@ -1,6 +1,9 @@
 #include "display/CursorBlink.h"
 
 #include "display/ScreenSequences.h"
+#include "framework/ErrorReport.h"
+
+#include <exception>
 
 namespace display {
 
@@ -23,7 +26,16 @@ void CursorBlink::setEnabled(bool enabled) {
 
 void CursorBlink::stop() {
     setEnabled(false);
+    if (!hideTimer_->enabled())
+        return;
     hideTimer_->setEnabled(false);
+    // The blink step ends here, or the terminal would keep showing the cursor. The port is
+    // closing: a failure is told, but must not keep it open.
+    try {
+        display_.WriteText(cursorHide());
+    } catch (const std::exception& error) {
+        framework::reportError(error.what());
+    }
 }
 
 void CursorBlink::Timer2Timer() {

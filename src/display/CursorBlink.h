@@ -22,7 +22,7 @@ public:
     // Timer2 on or off; a hide already under way still goes out.
     void setEnabled(bool enabled);
     bool enabled() const { return timer2_->enabled(); }
-    // Timer2 off and no hide pending: the port is about to close.
+    // Timer2 off; a cursor still shown is hidden at once: the port is about to close.
     void stop();
 
     void Timer2Timer();

@@ -38,7 +38,9 @@ void InstrumentLink::collect(std::string_view chunk) {
     for (const char byte : chunk) {
         if (!isFrameCharacter(byte))
             continue;
-        if (fields_.TermBuffer.size() >= kTermBufferCap)
+        // Every frame begins with its STX: what came before it is noise between frames and
+        // would shift the columns of the carcass that follows.
+        if (byte == STX || fields_.TermBuffer.size() >= kTermBufferCap)
             fields_.TermBuffer.clear();
         fields_.TermBuffer += byte;
     }

@@ -12,8 +12,8 @@
 namespace instrument {
 
 // The polled dialogue with the grading instrument's terminal: ENQ every 2000 ms, ACK to the
-// terminal's ENQ and STX, frame characters collected in TermBuffer. Every handler runs on the
-// main thread; port failures escape to the caller's guard.
+// terminal's ENQ and STX, frame characters collected in TermBuffer, each STX starting it anew.
+// Every handler runs on the main thread; port failures escape to the caller's guard.
 class InstrumentLink {
 public:
     static constexpr int kPollIntervalMs = 2000;

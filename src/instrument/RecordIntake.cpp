@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <vector>
 
 namespace instrument {
 
@@ -13,16 +14,21 @@ namespace {
 
 const std::string kNoWeight = "00000";
 
-// Runs one step of the record; the first failure is kept for the end and later ones are
-// reported at once, so the closing steps always run.
-void attempt(std::exception_ptr& failure, const std::function<void()>& step) {
+// Runs one step of the record and keeps its failure, so the closing steps always run and
+// nothing is reported while the record's state is half changed.
+void attempt(std::vector<std::exception_ptr>& failures, const std::function<void()>& step) {
     try {
         step();
+    } catch (const std::exception&) {
+        failures.push_back(std::current_exception());
+    }
+}
+
+std::string messageOf(const std::exception_ptr& failure) {
+    try {
+        std::rethrow_exception(failure);
     } catch (const std::exception& error) {
-        if (!failure)
-            failure = std::current_exception();
-        else
-            framework::reportError(error.what());
+        return error.what();
     }
 }
 
@@ -43,12 +49,12 @@ std::string RecordIntake::weightLine(const framework::DateTime& moment, const st
 void RecordIntake::TerminalRxFlag() {
     link_.stopPolling();
     Progress progress;
-    std::exception_ptr failure;
-    attempt(failure, [&] {
+    std::vector<std::exception_ptr> failures;
+    attempt(failures, [&] {
         link_.acknowledge();
         handleFrame(progress);
     });
-    finish(progress, failure);
+    finish(progress, failures);
 }
 
 // A repeat replaces the last lines, so it needs a carcass accepted under that number and a
@@ -101,18 +107,23 @@ void RecordIntake::handleFrame(Progress& progress) {
     progress.displayed = true;
 }
 
-void RecordIntake::finish(const Progress& progress, std::exception_ptr failure) {
-    attempt(failure, [&] { link_.resumePolling(); });
+void RecordIntake::finish(const Progress& progress, std::vector<std::exception_ptr>& failures) {
+    attempt(failures, [&] { link_.resumePolling(); });
     // A record that reached the display saves both journals even when nothing changed (an
     // out-of-order record); one that failed earlier saves them only when they changed.
     if (!progress.dropped && (progress.displayed || progress.journalsChanged))
-        attempt(failure, [&] { journals_.saveBoth(); });
+        attempt(failures, [&] { journals_.saveBoth(); });
     // The weight is used up once its record was handled, whether or not the files could be
     // written: the lines are in the views and go out with the next save, and the weight must
     // not be paired with the next carcass as well.
     fields_.PendingWeight = kNoWeight;
-    if (failure)
-        std::rethrow_exception(failure);
+    if (failures.empty())
+        return;
+    // Only now that every piece of state is at its end: a frame that comes while a report is
+    // read finds the link polling and no weight waiting.
+    for (std::size_t later = 1; later < failures.size(); ++later)
+        framework::reportError(messageOf(failures[later]));
+    std::rethrow_exception(failures.front());
 }
 
 } // namespace instrument

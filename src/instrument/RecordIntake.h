@@ -6,7 +6,9 @@
 #include "instrument/RecordDisplay.h"
 #include "instrument/WorkingFields.h"
 
+#include <exception>
 #include <string>
+#include <vector>
 
 namespace instrument {
 
@@ -21,8 +23,9 @@ public:
 
     // Whatever fails on the way (a number that does not read, the display write, a port
     // operation), the link is never left stalled: TermBuffer is cleared, the port purged,
-    // polling resumes, views that changed are saved and PendingWeight is released. The first
-    // failure is then raised for the standard error report.
+    // polling resumes, views that changed are saved and PendingWeight is released. Only then
+    // are failures reported: any later ones go to the standard error report, and the first is
+    // raised.
     void TerminalRxFlag();
 
     // "yyyy.mm.dd HH:MM", two blanks, the weight.
@@ -36,7 +39,7 @@ private:
     };
 
     void handleFrame(Progress& progress);
-    void finish(const Progress& progress, std::exception_ptr failure);
+    void finish(const Progress& progress, std::vector<std::exception_ptr>& failures);
     bool isRepeatOfLastCarcass(std::int32_t sequence) const;
 
     WorkingFields& fields_;

@@ -5,15 +5,12 @@
 
 #include "framework/ErrorReport.h"
 #include "serial/PortRuntime.h"
+#include "serial/SystemErrors.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <poll.h>
-#include <sys/eventfd.h>
 #include <thread>
-#include <unistd.h>
 #include <utility>
 
 namespace serial {
@@ -66,16 +63,6 @@ ReceiveSettings receiveSettingsOf(const PortSettings& s) {
 
 // --- runtime state -----------------------------------------------------------------------------
 
-PortRuntime::PortRuntime() {
-    wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    cancelFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-}
-
-PortRuntime::~PortRuntime() {
-    ::close(wakeFd);
-    ::close(cancelFd);
-}
-
 std::shared_lock<std::shared_mutex> PortRuntime::shareDevice() {
     std::lock_guard turn(deviceTurn_);
     return std::shared_lock(deviceMutex_);
@@ -86,24 +73,12 @@ std::unique_lock<std::shared_mutex> PortRuntime::ownDevice() {
     return std::unique_lock(deviceMutex_);
 }
 
-void PortRuntime::wake() {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const auto written = ::write(wakeFd, &one, sizeof one);
-}
-
-void PortRuntime::drainWake() {
-    std::uint64_t count = 0;
-    [[maybe_unused]] const auto got = ::read(wakeFd, &count, sizeof count);
-}
-
 void PortRuntime::setCancelled(bool cancelled) {
     cancelling = cancelled;
-    std::uint64_t value = 1;
-    if (cancelled) {
-        [[maybe_unused]] const auto written = ::write(cancelFd, &value, sizeof value);
-    } else {
-        [[maybe_unused]] const auto got = ::read(cancelFd, &value, sizeof value);
-    }
+    if (cancelled)
+        cancel.raise();
+    else
+        cancel.clear();
 }
 
 // --- construction ------------------------------------------------------------------------------
@@ -183,8 +158,8 @@ void TComPort::OpenPort() {
     if (OnBeforeOpen)
         OnBeforeOpen(*this);
     // Without its wake descriptors no event thread could be stopped.
-    if (runtime_->wakeFd < 0 || runtime_->cancelFd < 0)
-        throw EComPort(CE_OpenFailed, EMFILE);
+    if (!runtime_->wakeSignal.valid() || !runtime_->cancel.valid())
+        throw EComPort(CE_OpenFailed, kErrorNoResources);
     {
         auto device = runtime_->ownDevice();
         if (const int error = backend_->open(devicePathOf(settings_.Port)))
@@ -280,7 +255,7 @@ void TComPort::SetConnected(bool value) {
 void TComPort::ApplyQueueSizes() {
     if (!mayApply())
         return;
-    const auto device = holdDevice(CE_SetupComFailed, EBADF);
+    const auto device = holdDevice(CE_SetupComFailed, kErrorInvalidHandle);
     std::lock_guard lock(runtime_->mutex);
     if (const int error = backend_->applyQueueSizes(settings_.Buffer))
         throw EComPort(CE_SetupComFailed, error);
@@ -290,7 +265,7 @@ void TComPort::ApplyQueueSizes() {
 void TComPort::ApplyLineSettings() {
     if (!mayApply())
         return;
-    const auto device = holdDevice(CE_SetStateFailed, EBADF);
+    const auto device = holdDevice(CE_SetStateFailed, kErrorInvalidHandle);
     // Under the receive lock: the device's error replacement changes with it.
     std::lock_guard lock(runtime_->mutex);
     if (const int error = backend_->applyLineSettings(settings_))
@@ -301,7 +276,7 @@ void TComPort::ApplyLineSettings() {
 void TComPort::ApplyTimeoutSettings() {
     if (!mayApply())
         return;
-    const auto device = holdDevice(CE_TimeoutsFailed, EBADF);
+    const auto device = holdDevice(CE_TimeoutsFailed, kErrorInvalidHandle);
     std::lock_guard lock(runtime_->mutex);
     if (const int error = backend_->applyTimeouts(settings_.Timeouts))
         throw EComPort(CE_TimeoutsFailed, error);
@@ -320,7 +295,8 @@ void TComPort::ApplyAllSettings() {
 
 void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
     PortRuntime& rt = *runtime_;
-    if (rt.goneError != 0)
+    // A close under way may already be releasing the device.
+    if (rt.goneError != 0 || rt.cancelling)
         return;
     // While an event thread runs, it alone drains the device (and a handler on it, smNone).
     if (rt.eventThreadRuns && std::this_thread::get_id() != rt.eventThreadId)
@@ -360,7 +336,7 @@ void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
     }
     rt.pending.insert(raised & rt.watched);
     const int gone = input.goneError != 0 ? input.goneError : error;
-    if (gone != 0 && gone != EAGAIN)
+    if (gone != 0 && gone != kErrorNothingToRead)
         noteDeviceGone(gone, lock);
 }
 
@@ -440,8 +416,6 @@ int TComPort::ReadBytes(char* buffer, int count) {
             else
                 rt.arrived.wait_until(lock, deadline);
         } else {
-            const int fd = backend_->waitHandle();
-            pollfd fds[2] = {{fd, POLLIN, 0}, {rt.cancelFd, POLLIN, 0}};
             const auto left =
                 std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             const int waitMs =
@@ -449,7 +423,7 @@ int TComPort::ReadBytes(char* buffer, int count) {
                     ? -1
                     : static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 0, 1 << 30));
             lock.unlock();
-            ::poll(fds, 2, waitMs);
+            backend_->waitInput(waitMs, rt.cancel);
             lock.lock();
         }
         absorbInput(lock);
@@ -459,7 +433,7 @@ int TComPort::ReadBytes(char* buffer, int count) {
     if (got == 0 && rt.goneError != 0)
         throw EComPort(CE_ReadFailed, rt.goneError);
     if (got == 0 && rt.cancelling)
-        throw EComPort(CE_ReadFailed, ECANCELED);
+        throw EComPort(CE_ReadFailed, kErrorCancelled);
     return got;
 }
 
@@ -486,36 +460,19 @@ int TComPort::WriteBytes(const char* buffer, int count) {
     const std::uint64_t totalMs =
         std::uint64_t{driverValue(t.WriteTotalMultiplier)} * static_cast<unsigned>(count) +
         driverValue(t.WriteTotalConstant);
-    const auto deadline =
-        totalMs == 0 ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(totalMs);
+    const int timeoutMs =
+        totalMs == 0 ? -1 : static_cast<int>(std::min<std::uint64_t>(totalMs, 1u << 30));
 
     // One whole write at a time, so two threads never interleave their bytes.
     std::lock_guard writing(rt.writeMutex);
+    if (rt.cancelling)
+        throw EComPort(CE_WriteFailed, kErrorCancelled);
     std::size_t done = 0;
     const auto total = static_cast<std::size_t>(count);
-    while (done < total) {
-        if (rt.cancelling)
-            throw EComPort(CE_WriteFailed, ECANCELED);
-        std::size_t written = 0;
-        if (const int error = backend_->writeSome(buffer + done, total - done, written))
-            throw EComPort(CE_WriteFailed, error);
-        done += written;
-        if (done == total)
-            break;
-        int waitMs = -1;
-        if (deadline != Clock::time_point::max()) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0)
-                break;
-            waitMs = static_cast<int>(std::min<std::int64_t>(left.count(), 1 << 30));
-        }
-        bool ready = false;
-        if (const int error = backend_->waitWritable(waitMs, rt.cancelFd, ready))
-            throw EComPort(CE_WriteFailed, error);
-        if (!ready && !rt.cancelling && Clock::now() >= deadline)
-            break;
-    }
+    if (const int error = backend_->write(buffer, total, timeoutMs, rt.cancel, done))
+        throw EComPort(CE_WriteFailed, error);
+    if (done < total && rt.cancelling)
+        throw EComPort(CE_WriteFailed, kErrorCancelled);
     if (done > 0) {
         std::lock_guard lock(rt.mutex);
         if (rt.watched.contains(evTxEmpty)) {
@@ -532,7 +489,7 @@ int TComPort::DeviceGoneError() const {
 }
 
 void TComPort::PurgeBuffers(bool input, bool output) {
-    const auto device = holdDevice(CE_PurgeFailed, EBADF);
+    const auto device = holdDevice(CE_PurgeFailed, kErrorInvalidHandle);
     std::lock_guard lock(runtime_->mutex);
     if (const int error = backend_->purge(input, output))
         throw EComPort(CE_PurgeFailed, error);
@@ -541,21 +498,21 @@ void TComPort::PurgeBuffers(bool input, bool output) {
 }
 
 int TComPort::PendingInput() {
-    const auto device = holdDevice(CE_ClearComFailed, EBADF);
+    const auto device = holdDevice(CE_ClearComFailed, kErrorInvalidHandle);
     std::unique_lock lock(runtime_->mutex);
     absorbInput(lock);
     return static_cast<int>(runtime_->queue.size());
 }
 
 TComErrors TComPort::TakeLineErrors() {
-    const auto device = holdDevice(CE_ClearComFailed, EBADF);
+    const auto device = holdDevice(CE_ClearComFailed, kErrorInvalidHandle);
     std::unique_lock lock(runtime_->mutex);
     absorbInput(lock);
     return std::exchange(runtime_->lineErrors, TComErrors{});
 }
 
 TComSignals TComPort::ModemSignals() {
-    const auto device = holdDevice(CE_ModemStatFailed, EBADF);
+    const auto device = holdDevice(CE_ModemStatFailed, kErrorInvalidHandle);
     TComSignals signals;
     if (const int error = backend_->modemSignals(signals))
         throw EComPort(CE_ModemStatFailed, error);

@@ -140,7 +140,7 @@ private:
 class TComPort : public PortChannel {
 public:
     TComPort(std::string name, framework::MainThread& mainThread,
-             std::unique_ptr<PortBackend> backend = makePosixBackend());
+             std::unique_ptr<PortBackend> backend = makeDeviceBackend());
     // Closes the port first.
     ~TComPort() override;
     TComPort(const TComPort&) = delete;

@@ -1,15 +1,14 @@
-// The event thread of an open port: it sleeps in one poll() on the device and the wake
-// descriptor, moves what arrives into the port's receive queue and delivers the events it
-// raised, in the fixed order, by the port's delivery mode.
+// The event thread of an open port: it sleeps in one wait on the device and the wake signal, moves
+// what arrives into the port's receive queue and delivers the events it raised, in the fixed order,
+// by the port's delivery mode.
 
 #include "framework/ErrorReport.h"
 #include "serial/ComPort.h"
 #include "serial/PortRuntime.h"
+#include "serial/SystemErrors.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <limits>
-#include <poll.h>
 
 namespace serial {
 
@@ -112,16 +111,12 @@ void EventThread::run() {
 }
 
 void EventThread::waitForDevice() {
-    pollfd fds[2] = {{runtime_.wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
-    nfds_t count = 1;
+    bool watchDevice = false;
     int timeoutMs = -1;
     {
         auto device = runtime_.shareDevice();
         std::unique_lock lock(runtime_.mutex);
-        if (runtime_.goneError == 0 && runtime_.deviceOpen) {
-            fds[1].fd = port_.backend_->waitHandle();
-            count = fds[1].fd >= 0 ? 2 : 1;
-        }
+        watchDevice = runtime_.goneError == 0 && runtime_.deviceOpen;
         if (runtime_.watchTransmit && runtime_.deviceOpen) {
             int queued = 0;
             if (port_.backend_->outputQueued(queued) != 0 || queued == 0) {
@@ -142,19 +137,22 @@ void EventThread::waitForDevice() {
             transmitWaitMs_ = 0;
         }
     }
-    if (::poll(fds, count, timeoutMs) < 0)
-        return;
-    if (fds[0].revents & POLLIN)
+    using WaitEnd = PortBackend::WaitEnd;
+    // A device that went away is not waited on again: it would report its failure for ever.
+    const WaitEnd end =
+        watchDevice ? port_.backend_->waitInput(timeoutMs, runtime_.wakeSignal)
+                    : (runtime_.wakeSignal.wait(timeoutMs) ? WaitEnd::Signalled : WaitEnd::Timeout);
+    if (end == WaitEnd::Signalled)
         runtime_.drainWake();
-    if (count == 2 && fds[1].revents != 0) {
+    if (end == WaitEnd::Device || end == WaitEnd::DeviceFailed) {
         auto device = runtime_.shareDevice();
         if (!runtime_.deviceOpen)
             return;
         std::unique_lock lock(runtime_.mutex);
         port_.absorbInput(lock);
         // Hung up or failed without the read saying so: stop waiting on that device.
-        if ((fds[1].revents & (POLLHUP | POLLERR | POLLNVAL)) && runtime_.goneError == 0)
-            port_.noteDeviceGone(EIO, lock);
+        if (end == WaitEnd::DeviceFailed && runtime_.goneError == 0)
+            port_.noteDeviceGone(kErrorDeviceFailed, lock);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "serial/ComTypes.h"
+#include "serial/WakeSignal.h"
 
 #include <cstddef>
 #include <memory>
@@ -38,17 +39,18 @@ public:
     virtual int applyLineSettings(const PortSettings& settings) = 0;
     virtual int applyTimeouts(const TimeoutSettings& timeouts) = 0;
 
-    // A descriptor that polls readable (or reports a hang-up or an error) when takeInput has
-    // something to give; -1 while closed.
-    virtual int waitHandle() const = 0;
+    // What ended a wait for input.
+    enum class WaitEnd { Timeout, Signalled, Device, DeviceFailed };
+    // Waits until takeInput has something to give (or the device failed), wake is raised, or
+    // timeoutMs passes (-1: no limit).
+    virtual WaitEnd waitInput(int timeoutMs, const WakeSignal& wake) = 0;
     // Takes what the device holds, without waiting.
     virtual int takeInput(DeviceInput& input) = 0;
 
-    // Writes what the device accepts now, without waiting; written receives the count.
-    virtual int writeSome(const char* data, std::size_t count, std::size_t& written) = 0;
-    // Waits until the device accepts output, timeoutMs passes (-1: no limit) or cancelFd polls
-    // readable; ready tells whether output may go on.
-    virtual int waitWritable(int timeoutMs, int cancelFd, bool& ready) = 0;
+    // Writes all bytes, waiting as the device takes them, until timeoutMs passes (-1: no limit)
+    // or cancel is raised; written receives the count, smaller than count only then.
+    virtual int write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
+                      std::size_t& written) = 0;
     // Bytes written but not yet sent on the line.
     virtual int outputQueued(int& count) = 0;
 
@@ -57,11 +59,12 @@ public:
     virtual int modemSignals(TComSignals& signals) = 0;
 };
 
-// The backend of the Linux serial devices (and pseudo-terminals).
-std::unique_ptr<PortBackend> makePosixBackend();
+// The backend of the serial devices of the platform the station is built for: Linux ttys (and
+// pseudo-terminals) or Windows COM ports.
+std::unique_ptr<PortBackend> makeDeviceBackend();
 
-// The device path of a port name: "COMn" is /dev/ttyS(n-1), a name beginning with "/" is a
-// path, any other name is taken under /dev/.
+// The device path of a port name. Linux: "COMn" is /dev/ttyS(n-1), a name beginning with "/" is
+// a path, any other name is taken under /dev/. Windows: the name after "\\.\" (COMn).
 std::string devicePathOf(const std::string& portName);
 
 } // namespace serial

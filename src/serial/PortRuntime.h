@@ -3,6 +3,7 @@
 // Internal to the port: the state the callers share with the event thread.
 
 #include "serial/ComTypes.h"
+#include "serial/WakeSignal.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -40,9 +41,6 @@ struct OpenSession {
 
 class PortRuntime {
 public:
-    PortRuntime();
-    ~PortRuntime();
-
     // Held shared by every call that uses the device and exclusively while it is opened or
     // released, so that no call from another thread ever reaches a closed (or reused)
     // descriptor. Taken before mutex, never while a handler runs. An open or close waiting
@@ -71,14 +69,14 @@ public:
     bool watchTransmit = false;
     bool eventThreadRuns = false;
 
-    // Wakes the event thread (counter semantics; the thread reads it empty).
-    int wakeFd = -1;
-    // Polls readable while a close aborts pending reads and writes.
-    int cancelFd = -1;
+    // Wakes the event thread, which clears it before it looks for work.
+    WakeSignal wakeSignal;
+    // Raised while a close aborts pending reads and writes.
+    WakeSignal cancel;
     std::atomic<bool> cancelling{false};
 
-    void wake();
-    void drainWake();
+    void wake() { wakeSignal.raise(); }
+    void drainWake() { wakeSignal.clear(); }
     void setCancelled(bool cancelled);
     // One whole write at a time.
     std::mutex writeMutex;

@@ -6,7 +6,9 @@
 #include "serial/PosixTermios.h"
 #include "serial/Termios2.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
 #include <linux/serial.h>
 #include <poll.h>
@@ -91,7 +93,17 @@ public:
         return applyModemLines(s.FlowControl);
     }
 
-    int waitHandle() const override { return fd_; }
+    WaitEnd waitInput(int timeoutMs, const WakeSignal& wake) override {
+        pollfd fds[2] = {{static_cast<int>(wake.native()), POLLIN, 0}, {fd_, POLLIN, 0}};
+        const int result = ::poll(fds, 2, timeoutMs);
+        if (result <= 0)
+            return WaitEnd::Timeout;
+        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))
+            return WaitEnd::DeviceFailed;
+        if (fds[1].revents & POLLIN)
+            return WaitEnd::Device;
+        return WaitEnd::Signalled;
+    }
 
     int takeInput(DeviceInput& input) override {
         if (fd_ < 0)
@@ -121,27 +133,37 @@ public:
         return 0;
     }
 
-    int writeSome(const char* data, std::size_t count, std::size_t& written) override {
+    int write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
+              std::size_t& written) override {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = timeoutMs < 0 ? Clock::time_point::max()
+                                            : Clock::now() + std::chrono::milliseconds(timeoutMs);
         written = 0;
-        for (;;) {
-            const ssize_t n = ::write(fd_, data, count);
-            if (n >= 0) {
-                written = static_cast<std::size_t>(n);
-                return 0;
-            }
-            if (errno == EINTR)
+        while (written < count) {
+            const ssize_t n = ::write(fd_, data + written, count - written);
+            if (n > 0) {
+                written += static_cast<std::size_t>(n);
                 continue;
-            return errno == EAGAIN ? 0 : errno;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && errno != EAGAIN)
+                return errno;
+            int waitMs = -1;
+            if (deadline != Clock::time_point::max()) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+                if (left.count() <= 0)
+                    break;
+                waitMs = static_cast<int>(std::min<std::int64_t>(left.count(), 1 << 30));
+            }
+            pollfd fds[2] = {{fd_, POLLOUT, 0}, {static_cast<int>(cancel.native()), POLLIN, 0}};
+            if (::poll(fds, 2, waitMs) < 0 && errno != EINTR)
+                return errno;
+            // A hang-up counts as writable: the write that follows reports the failure.
+            if (fds[1].revents & POLLIN)
+                break;
         }
-    }
-
-    int waitWritable(int timeoutMs, int cancelFd, bool& ready) override {
-        pollfd fds[2] = {{fd_, POLLOUT, 0}, {cancelFd, POLLIN, 0}};
-        const int result = ::poll(fds, 2, timeoutMs);
-        if (result < 0 && errno != EINTR)
-            return errno;
-        // A hang-up counts as ready: the write that follows reports the failure.
-        ready = (fds[0].revents & (POLLOUT | POLLHUP | POLLERR)) != 0;
         return 0;
     }
 
@@ -253,7 +275,7 @@ private:
 
 } // namespace
 
-std::unique_ptr<PortBackend> makePosixBackend() {
+std::unique_ptr<PortBackend> makeDeviceBackend() {
     return std::make_unique<PosixBackend>();
 }
 

@@ -104,8 +104,8 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
             for (QAction* item : action->menu()->actions())
                 menu << "  " + item->text();
     }
-    EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző", "Kilépés",
-                                 "Névjegy"}));
+    EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző",
+                                 "Összesítő", "Kilépés", "Névjegy"}));
 
     QHeaderView* header = w.DBGrid1->horizontalHeader();
     ASSERT_EQ(header->count(), 11);
@@ -117,6 +117,58 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
         EXPECT_EQ(header->sectionSize(column), expected.width);
     }
     EXPECT_EQ(w.DBGrid1->focusPolicy(), Qt::NoFocus);
+}
+
+// Tab and Shift+Tab leave a journal view; what the operator types by hand stays possible.
+TEST_F(MainWindowTest, TabInAJournalViewMovesTheFocus) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } presses[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+    };
+    for (QPlainTextEdit* memo : {w.Memo1, w.Memo}) {
+        for (const auto& press : presses) {
+            SCOPED_TRACE(memo->objectName().toStdString() + " " + press.name);
+            memo->setFocus();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return memo->hasFocus(); }));
+            memo->clear();
+            QTest::keyClicks(memo, "095.5");
+            QTest::keyClick(memo, press.key, press.modifiers);
+            EXPECT_FALSE(memo->hasFocus());
+            EXPECT_EQ(memo->toPlainText(), QString("095.5"));
+        }
+    }
+}
+
+// Line noise between two frames: the next carcass is stored as its frame came, not shifted by
+// the noise in front of it.
+TEST_F(MainWindowTest, NoiseBeforeAFrameDoesNotReachTheNextCarcass) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.btn_Open->click();
+    ASSERT_TRUE(w.LED1->isOn());
+    displayPty.writeMaster("95.5\r");
+    ASSERT_TRUE(loop.runUntil([&] { return w.station().fields().PendingWeight == "095.5"; }));
+
+    const std::string frame = "\x02"
+                              "24:03:15    1 14:07:00  15.5 01 60.0 02 58.3 1\x03";
+    terminalPty.writeMaster("7 1:2 \x15 .");
+    ASSERT_TRUE(loop.runUntil([&] { return !w.station().fields().TermBuffer.empty(); }));
+    terminalPty.writeMaster(frame);
+    ASSERT_TRUE(loop.runUntil([&] { return !w.Memo->toPlainText().isEmpty(); }));
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), frame + "\r\n");
+    EXPECT_THAT(readFile(dir() + "TERM/S240315.txt"), testing::EndsWith("  095.5\r\n"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(MainWindowTest, StartWithoutCategoriesOrSettingsFile) {

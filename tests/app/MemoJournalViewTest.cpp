@@ -51,6 +51,51 @@ TEST(MemoJournalViewTest, ReplaceLastLineAndIndexBounds) {
     EXPECT_THROW(view.line(-1), std::out_of_range);
 }
 
+// An empty last line is a line like any other: counted, kept and written back, so the two
+// journals' line counts cannot drift apart.
+TEST(MemoJournalViewTest, AnEmptyLastLineStaysALine) {
+    testing_support::TempDir dir;
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"empty line after the last", "A\r\n\r\n", {"A", ""}},
+        {"two empty lines", "A\r\n\r\n\r\n", {"A", "", ""}},
+        {"only an empty line", "\r\n", {""}},
+        {"lone line ends", "A\n\r", {"A", ""}},
+    };
+    for (const auto& fileCase : cases) {
+        SCOPED_TRACE(fileCase.name);
+        QPlainTextEdit memo;
+        app::MemoJournalView view(memo);
+        testing_support::writeFile(dir.file("S240315.txt"), fileCase.file);
+        view.loadFromFile(dir.file("S240315.txt"));
+        EXPECT_THAT(view.lines(), ElementsAreArray(fileCase.lines));
+        EXPECT_EQ(view.count(), static_cast<int>(fileCase.lines.size()));
+        view.saveToFile(dir.file("S240315.txt"));
+        std::string crlf;
+        for (const auto& line : fileCase.lines)
+            crlf += line + "\r\n";
+        EXPECT_EQ(testing_support::readFile(dir.file("S240315.txt")), crlf);
+        view.appendLine("B");
+        auto appended = fileCase.lines;
+        appended.push_back("B");
+        EXPECT_THAT(view.lines(), ElementsAreArray(appended));
+    }
+
+    QPlainTextEdit memo;
+    app::MemoJournalView view(memo);
+    view.appendLine("A");
+    view.appendLine("");
+    EXPECT_THAT(view.lines(), ElementsAre("A", ""));
+    view.appendLine("B");
+    view.replaceLastLine("");
+    EXPECT_THAT(view.lines(), ElementsAre("A", "", ""));
+    view.replaceLastLine("C");
+    EXPECT_THAT(view.lines(), ElementsAre("A", "", "C"));
+}
+
 TEST(MemoJournalViewTest, EveryWindows1250ByteSurvivesTheBoxAndTheFile) {
     testing_support::TempDir dir;
     std::string everyByte;

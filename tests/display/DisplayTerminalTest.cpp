@@ -4,6 +4,7 @@
 #include "display/DisplayScreen.h"
 #include "display/ScreenSequences.h"
 #include "display/WeightKeypad.h"
+#include "framework/ErrorReport.h"
 #include "instrument/FrameLayout.h"
 
 #include <gtest/gtest.h>
@@ -136,6 +137,31 @@ TEST_F(DisplayTerminalTest, CursorBlinksWithoutEverWaitingOnTheMainThread) {
     const auto written = port.writes.size();
     loop.advance(5s);
     EXPECT_EQ(port.writes.size(), written);
+}
+
+// Closing the port finishes the blink step: the terminal is never left with its cursor shown.
+TEST_F(DisplayTerminalTest, StoppingTheBlinkHidesAShownCursor) {
+    screen.DisplayStart();
+    port.writes.clear();
+    loop.advance(1500ms);
+    ASSERT_EQ(port.writes, Writes{cursorShow()});
+    screen.DisplayStop();
+    EXPECT_EQ(port.writes, (Writes{cursorShow(), cursorHide()}));
+    loop.advance(5s);
+    EXPECT_EQ(port.writes.size(), 2u) << "the hide goes out once";
+
+    // Stopped again while hidden: nothing to finish. A hide that fails is told, not raised.
+    screen.DisplayStop();
+    EXPECT_EQ(port.writes.size(), 2u);
+    screen.DisplayStart();
+    loop.advance(1500ms);
+    port.failWrites = true;
+    std::vector<std::string> reported;
+    framework::setErrorReporter([&](const std::string& text) { reported.push_back(text); });
+    EXPECT_NO_THROW(screen.DisplayStop());
+    framework::setErrorReporter(nullptr);
+    EXPECT_EQ(reported.size(), 1u);
+    EXPECT_FALSE(blink.enabled());
 }
 
 TEST_F(DisplayTerminalTest, FailingBlinkIsReportedAndTheTimerKeepsRunning) {

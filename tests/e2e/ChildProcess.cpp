@@ -77,4 +77,9 @@ void ChildProcess::terminate() {
         ::kill(pid_, SIGTERM);
 }
 
+void ChildProcess::kill() {
+    if (status_ < 0 && pid_ > 0)
+        ::kill(pid_, SIGKILL);
+}
+
 } // namespace e2e

@@ -20,6 +20,8 @@ public:
     // The exit code, or -1 when the limit passed first (the child still runs), or 128+signal.
     int waitFor(std::chrono::milliseconds limit);
     void terminate();
+    // Ends it on the spot, as a crash would: no handler, no clean-up.
+    void kill();
 
 private:
     int pid_ = -1;

@@ -44,7 +44,14 @@ TEST_F(InstrumentLinkTest, ChunksAreAnsweredOncePerKindAndFilteredIntoTermBuffer
         {"\x05\x02", {kAck, kAck}, {1, 1}, {50}, "\x02"},
         {"\x02\x05", {kAck, kAck}, {1, 1}, {50}, "\x02"},
         {"\x05\x05\x05", {kAck}, {1}, {50}, ""},
-        {"\x02\x02", {kAck}, {0}, {}, "\x02\x02"},
+        {"\x02\x02", {kAck}, {0}, {}, "\x02"},
+        {"12 \x02"
+         "3",
+         {kAck},
+         {0},
+         {},
+         "\x02"
+         "3"},
         {"ABC12", {}, {}, {}, "12"},
         {"\x02"
          "1\r\n2a.b:c d\x03",
@@ -72,16 +79,22 @@ TEST_F(InstrumentLinkTest, ChunksAreAnsweredOncePerKindAndFilteredIntoTermBuffer
     }
 }
 
-TEST_F(InstrumentLinkTest, FrameCharactersCollectAcrossChunksAndBetweenFrames) {
+TEST_F(InstrumentLinkTest, FrameCharactersCollectAcrossChunksAndAnStxStartsAFrameAnew) {
     deliver("\x02"
             "24:0");
     deliver("3:15\r\n   11");
     EXPECT_EQ(fields.TermBuffer, "\x02"
                                  "24:03:15   11");
     fields.TermBuffer.clear(); // the record was handled
+    // Noise between two frames, then a frame whose end was lost, then the next frame.
     deliver(" 7 ");
-    deliver("\x02");
-    EXPECT_EQ(fields.TermBuffer, " 7 \x02");
+    EXPECT_EQ(fields.TermBuffer, " 7 ");
+    deliver("\x02"
+            "24:03:15   12");
+    deliver("\x02"
+            "24:03:16   13\x03");
+    EXPECT_EQ(fields.TermBuffer, "\x02"
+                                 "24:03:16   13\x03");
 }
 
 TEST_F(InstrumentLinkTest, ReadsExactlyTheCountItIsGiven) {

@@ -3,6 +3,7 @@
 #include "MemoryChannel.h"
 #include "TempDir.h"
 #include "TestLoop.h"
+#include "framework/ErrorReport.h"
 #include "framework/LineList.h"
 
 #include <filesystem>
@@ -425,6 +426,36 @@ TEST_F(RecordIntakeTest, SaveFailureIsReportedAndTheWeightIsNotPairedTwice) {
     receiveFrame(gradingFrame("   12"));
     EXPECT_EQ(weightView.lines.size(), 1u);
     EXPECT_EQ(gradingView.lines, Lines{kLine11});
+}
+
+// The display write and the save both fail: the second report comes only once the record's
+// state is at its end, so a frame arriving while it is read cannot take the same weight.
+TEST_F(RecordIntakeTest, SecondFailureIsReportedOnlyOnceTheRecordIsDone) {
+    struct StateAtReport {
+        std::string message, pendingWeight, termBuffer;
+        bool polling;
+    };
+    std::vector<StateAtReport> reports;
+    framework::setErrorReporter([&](const std::string& message) {
+        reports.push_back({message, fields.PendingWeight, fields.TermBuffer, link.polling()});
+    });
+    fields.LastSerial = 10;
+    fields.PendingWeight = "095.5";
+    display.fail = true;
+    std::filesystem::remove_all(dir.file("TERM"));
+    try {
+        receiveFrame(kLine11);
+        ADD_FAILURE() << "no failure";
+    } catch (const framework::Exception& error) {
+        EXPECT_EQ(std::string(error.what()), "Port Not Open") << "the first failure is raised";
+    }
+    framework::setErrorReporter(nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].message.find(fields.GradingJournalPath), std::string::npos);
+    EXPECT_EQ(reports[0].pendingWeight, "00000");
+    EXPECT_EQ(reports[0].termBuffer, "");
+    EXPECT_TRUE(reports[0].polling);
+    expectLinkResumed();
 }
 
 TEST_F(RecordIntakeTest, FailingPurgeStillResumesPollingAndSaves) {

@@ -1,30 +1,13 @@
 #include "FakeBackend.h"
 
-#include <cerrno>
-#include <poll.h>
-#include <sys/eventfd.h>
-#include <unistd.h>
 #include <utility>
 
 namespace serial_test {
 
 using namespace serial;
 
-FakeDevice::FakeDevice() : signalFd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
-FakeDevice::~FakeDevice() {
-    ::close(signalFd_);
-}
-
-namespace {
-void signal(int fd) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(fd, &one, sizeof one);
-}
-void unsignal(int fd) {
-    std::uint64_t value = 0;
-    [[maybe_unused]] auto n = ::read(fd, &value, sizeof value);
-}
-} // namespace
+FakeDevice::FakeDevice() = default;
+FakeDevice::~FakeDevice() = default;
 
 void FakeDevice::receive(const std::string& bytes, TComErrors errors, TComEvents events) {
     {
@@ -33,7 +16,7 @@ void FakeDevice::receive(const std::string& bytes, TComErrors errors, TComEvents
         pending_.errors.insert(errors);
         pending_.events.insert(events);
     }
-    signal(signalFd_);
+    signal_.raise();
 }
 
 void FakeDevice::hangUp(int error) {
@@ -41,12 +24,19 @@ void FakeDevice::hangUp(int error) {
         std::lock_guard lock(mutex_);
         pending_.goneError = error;
     }
-    signal(signalFd_);
+    signal_.raise();
 }
 
 void FakeDevice::setModemLines(TComSignals lines) {
     std::lock_guard lock(mutex_);
     lines_ = lines;
+}
+
+bool FakeDevice::waitUntilTaken(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return taken_.wait_for(lock, limit, [&] {
+        return pending_.data.empty() && pending_.errors.empty() && pending_.events.empty();
+    });
 }
 
 void FakeDevice::comeBack() {
@@ -108,40 +98,44 @@ public:
         d_->calls_.push_back("timeouts");
         return d_->timeoutsError;
     }
-    int waitHandle() const override { return d_->signalFd_; }
+    WaitEnd waitInput(int timeoutMs, const WakeSignal& wake) override {
+        switch (WakeSignal::waitEither(d_->signal_, wake, timeoutMs)) {
+        case 1:
+            return WaitEnd::Device;
+        case 2:
+            return WaitEnd::Signalled;
+        default:
+            return WaitEnd::Timeout;
+        }
+    }
     int takeInput(DeviceInput& input) override {
         const Call call(*d_, "take");
         std::lock_guard lock(d_->mutex_);
         ++d_->takes_;
-        unsignal(d_->signalFd_);
+        d_->signal_.clear();
         const int gone = d_->pending_.goneError;
         input = std::exchange(d_->pending_, DeviceInput{});
         // A device that went away stays away until it is opened again.
         d_->pending_.goneError = gone;
+        d_->taken_.notify_all();
         return 0;
     }
-    int writeSome(const char* data, std::size_t count, std::size_t& written) override {
-        std::lock_guard lock(d_->mutex_);
-        if (d_->pending_.goneError)
-            return d_->pending_.goneError;
-        const std::size_t room =
-            d_->writeCapacity == static_cast<std::size_t>(-1)
-                ? count
-                : d_->writeCapacity - std::min(d_->writeCapacity, d_->written_.size());
-        written = std::min(room, count);
-        d_->written_.append(data, written);
-        return 0;
-    }
-    int waitWritable(int timeoutMs, int cancelFd, bool& ready) override {
+    int write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
+              std::size_t& written) override {
         {
             std::lock_guard lock(d_->mutex_);
-            ready = d_->writeCapacity == static_cast<std::size_t>(-1) ||
-                    d_->written_.size() < d_->writeCapacity;
+            if (d_->pending_.goneError)
+                return d_->pending_.goneError;
+            const std::size_t room =
+                d_->writeCapacity == static_cast<std::size_t>(-1)
+                    ? count
+                    : d_->writeCapacity - std::min(d_->writeCapacity, d_->written_.size());
+            written = std::min(room, count);
+            d_->written_.append(data, written);
         }
-        if (ready)
-            return 0;
-        pollfd fd{cancelFd, POLLIN, 0};
-        ::poll(&fd, 1, timeoutMs);
+        // A full device takes nothing more: the write ends at its timeout or when cancelled.
+        if (written < count)
+            cancel.wait(timeoutMs);
         return 0;
     }
     int outputQueued(int& count) override {

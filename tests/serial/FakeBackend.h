@@ -1,7 +1,10 @@
 #pragma once
 
 #include "serial/PortBackend.h"
+#include "serial/WakeSignal.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -23,6 +26,9 @@ public:
                  serial::TComEvents events = {});
     void hangUp(int error);
     void setModemLines(serial::TComSignals lines);
+    // Waits until the port has taken everything received so far (with a generous safety
+    // limit): only then does the port's queue hold all of it, whatever the event thread's pace.
+    bool waitUntilTaken(std::chrono::milliseconds limit = std::chrono::seconds(5));
     // After the device was opened again it works again.
     void comeBack();
 
@@ -51,7 +57,8 @@ public:
 private:
     friend class FakeBackend;
     std::mutex mutex_;
-    int signalFd_ = -1;
+    std::condition_variable taken_;
+    serial::WakeSignal signal_;
     serial::DeviceInput pending_;
     serial::TComSignals lines_;
     std::string written_;

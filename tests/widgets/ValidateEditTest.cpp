@@ -4,6 +4,7 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QTimer>
 
@@ -100,6 +101,35 @@ TEST_F(ValidateEditTest, PermitNumberTakesOneDecimalSeparatorAndTheKeypadKeyType
     leave();
     EXPECT_EQ(edit.text(), QStringLiteral("-12,5"));
     EXPECT_EQ(edit.editText(), QStringLiteral("-12,5"));
+}
+
+// Text an input method commits passes the filter of typed text, character by character.
+TEST_F(ValidateEditTest, InputMethodTextIsFilteredAsTypedTextIs) {
+    TValidateEdit& edit = permitNumberField();
+    enter();
+    const auto commitThroughInputMethod = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&edit, &event);
+    };
+    const struct {
+        const char* before;
+        const char* committed;
+        const char* after;
+    } cases[] = {
+        {"", "1a2b,3,4", "12,34"},
+        {"12", "x-5", "125"},
+        {"", "-12", "-12"},
+        {"7", "\xc3\xa1\t", "7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.committed);
+        edit.setText(QString::fromUtf8(c.before));
+        edit.end(false);
+        commitThroughInputMethod(QString::fromUtf8(c.committed));
+        EXPECT_EQ(edit.text(), QString::fromUtf8(c.after));
+        EXPECT_EQ(edit.editText(), QString::fromUtf8(c.after));
+    }
 }
 
 TEST_F(ValidateEditTest, EscRestoresTheLastCommit) {

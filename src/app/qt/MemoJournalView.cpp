@@ -36,9 +36,12 @@ void MemoJournalView::replaceLastLine(const std::string& text) {
         appendLine(text);
         return;
     }
-    QTextCursor cursor(memo_.document()->findBlockByNumber(count() - 1));
+    const QTextBlock last = memo_.document()->findBlockByNumber(count() - 1);
+    QTextCursor cursor(last);
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(framework::qStringFromCp1250(text));
+    if (text.empty() && last == memo_.document()->lastBlock())
+        cursor.insertBlock(); // an empty last line is kept as a line of its own
 }
 
 void MemoJournalView::appendLine(const std::string& text) {
@@ -50,6 +53,8 @@ void MemoJournalView::appendLine(const std::string& text) {
     if (!document->lastBlock().text().isEmpty())
         cursor.insertBlock();
     cursor.insertText(shown);
+    if (shown.isEmpty())
+        cursor.insertBlock(); // an empty last line is kept as a line of its own
     memo_.verticalScrollBar()->setValue(memo_.verticalScrollBar()->maximum());
 }
 
@@ -62,7 +67,12 @@ void MemoJournalView::setLines(const std::vector<std::string>& lines) {
     shown.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines)
         shown << framework::qStringFromCp1250(line);
-    memo_.setPlainText(shown.join(QLatin1Char('\n')));
+    QString text = shown.join(QLatin1Char('\n'));
+    // The box drops an empty line after the final line break from its count: an empty last
+    // line of the journal needs that break after it to stay a line.
+    if (!lines.empty() && lines.back().empty())
+        text += QLatin1Char('\n');
+    memo_.setPlainText(text);
 }
 
 void MemoJournalView::loadFromFile(const std::string& path) {

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -146,6 +147,33 @@ void TValidateEdit::mouseReleaseEvent(QMouseEvent* event) {
     QLineEdit::mouseReleaseEvent(event);
     if (pastesSelection && !isReadOnly())
         commit(text());
+}
+
+// An input method's committed text goes through the same test as typed characters, each
+// character where it will stand; the composition still being typed is only shown.
+void TValidateEdit::inputMethodEvent(QInputMethodEvent* event) {
+    if (event->commitString().isEmpty() || isReadOnly()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    const FieldFormat format = formatInForce();
+    std::u32string shown = text().toStdU32String();
+    bool selection = hasSelectedText();
+    std::size_t place = static_cast<std::size_t>(selection ? selectionStart() : cursorPosition());
+    std::size_t selected = selection ? static_cast<std::size_t>(selectedText().size()) : 0;
+    std::u32string kept;
+    for (const char32_t c : event->commitString().toStdU32String()) {
+        if (!isAcceptable(c, place, normalizeText(shown, format), selection, format))
+            continue;
+        shown.replace(place++, selected, 1, c);
+        kept += c;
+        selection = false;
+        selected = 0;
+    }
+    QInputMethodEvent filtered(event->preeditString(), event->attributes());
+    filtered.setCommitString(QString::fromStdU32String(kept), event->replacementStart(),
+                             event->replacementLength());
+    QLineEdit::inputMethodEvent(&filtered);
 }
 
 void TValidateEdit::commit(const QString& text) {

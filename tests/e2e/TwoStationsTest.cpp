@@ -1,0 +1,103 @@
+// The real di300 started twice on one program directory: the second start tells the operator
+// and ends without touching a file; once the first is killed, the next start runs.
+#include "ChildProcess.h"
+#include "TempDir.h"
+
+#include <ctime>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+using Files = std::map<std::string, std::pair<std::string, std::filesystem::file_time_type>>;
+
+// Every file below the directory with its bytes and the moment it was last written.
+Files filesIn(const std::string& dir) {
+    Files files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+        if (entry.is_regular_file())
+            files[entry.path().string()] = {readFile(entry.path().string()),
+                                            entry.last_write_time()};
+    return files;
+}
+
+std::string today() {
+    const std::time_t seconds = std::time(nullptr);
+    std::tm parts{};
+    localtime_r(&seconds, &parts);
+    char text[16];
+    std::strftime(text, sizeof text, "%y%m%d", &parts);
+    return text;
+}
+
+// One start of the station on the program directory, worked by the window driver; its script
+// and logs lie beside the directory, not in it.
+class Start {
+public:
+    Start(const std::string& root, const std::string& name, const std::string& script)
+        : base_(root + name) {
+        writeFile(base_ + ".script", script);
+        std::string asanOptions = "verify_asan_link_order=0";
+        if (const char* inherited = std::getenv("ASAN_OPTIONS"))
+            asanOptions = std::string(inherited) + ":" + asanOptions;
+        process_ = std::make_unique<e2e::ChildProcess>(
+            std::vector<std::string>{STATION_PROGRAM},
+            std::map<std::string, std::string>{{"DI300_APPDIR", root + "station/"},
+                                               {"QT_QPA_PLATFORM", "offscreen"},
+                                               {"LD_PRELOAD", WINDOW_DRIVER_LIBRARY},
+                                               {"DI300_DRIVER_SCRIPT", base_ + ".script"},
+                                               {"DI300_DRIVER_LOG", base_ + ".driver"},
+                                               {"DI300_DRIVER_LIMIT_MS", "600000"},
+                                               {"ASAN_OPTIONS", asanOptions}},
+            base_ + ".log");
+    }
+    e2e::ChildProcess& process() { return *process_; }
+    std::string driverLog() const { return readFile(base_ + ".driver"); }
+    std::string logs() const { return driverLog() + readFile(base_ + ".log"); }
+
+private:
+    std::string base_;
+    std::unique_ptr<e2e::ChildProcess> process_;
+};
+
+TEST(TwoStations, TheSecondOnOneFolderTellsTheOperatorAndWritesNothing) {
+    testing_support::TempDir root;
+    const std::string appDir = root.path() + "station/";
+    std::filesystem::create_directories(appDir + "TERM");
+    writeFile(appDir + "seuropk.txt", "SA\r\nM1\r\n");
+    writeFile(appDir + "di300.ini", "[Terminal]\r\nPort=/dev/no-terminal\r\n"
+                                    "[Display]\r\nPort=/dev/no-display\r\n");
+    const std::string lastStartUpFile = appDir + "TERM/S" + today() + ".txt";
+
+    // The first runs until it is killed; it is up once it has made today's journals.
+    Start first(root.path(), "first", "wait-file never\n");
+    bool up = false;
+    for (int i = 0; i < 1500 && !up && first.process().waitFor(0ms) < 0; ++i) {
+        std::this_thread::sleep_for(20ms);
+        up = std::filesystem::exists(lastStartUpFile);
+    }
+    ASSERT_TRUE(up) << first.logs();
+    std::this_thread::sleep_for(500ms); // its start-up saves are done
+    const Files before = filesIn(appDir);
+
+    Start second(root.path(), "second", "answer Return\n");
+    EXPECT_EQ(second.process().waitFor(60s), 1) << second.logs();
+    EXPECT_NE(second.driverLog().find("már fut ebben a mappában:\n" + appDir), std::string::npos)
+        << second.logs();
+    EXPECT_EQ(filesIn(appDir), before) << "the second start wrote into the program directory";
+
+    // A station killed on the spot leaves no lock behind.
+    first.process().kill();
+    ASSERT_GE(first.process().waitFor(30s), 0);
+    Start third(root.path(), "third", "close\n");
+    EXPECT_EQ(third.process().waitFor(60s), 0) << third.logs();
+    EXPECT_EQ(third.driverLog().find("már fut"), std::string::npos) << third.logs();
+}
+
+} // namespace
