@@ -28,8 +28,8 @@ TEST(FigureTextTest, CountMarksStepOneTwoOrFiveTimesAPowerOfTen) {
     const struct {
         int highest;
         int step;
-    } cases[] = {{0, 1},  {1, 1},   {5, 1},    {6, 2},    {10, 2},       {11, 5},
-                 {25, 5}, {26, 10}, {100, 20}, {101, 50}, {50000, 10000}};
+    } cases[] = {{0, 1},  {1, 1},   {5, 1},    {6, 2},    {10, 2},        {11, 5},
+                 {25, 5}, {26, 10}, {100, 20}, {101, 50}, {50000, 10000}, {2147483647, 500000000}};
     for (const auto& c : cases)
         EXPECT_EQ(summary::countStep(c.highest), c.step) << c.highest;
 }
