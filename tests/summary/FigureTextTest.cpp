@@ -1,5 +1,6 @@
 #include "summary/FigureText.h"
 
+#include "framework/PathSeparator.h"
 #include "summary/Histogram.h"
 #include "summary/ReportPath.h"
 #include "summary/SummaryTable.h"
@@ -102,5 +103,5 @@ TEST(SummaryTableTest, NotesTellOfLinesWithoutNumberAndJournalsOutOfStep) {
 
 TEST(ReportPathTest, TheReportLiesBesideTheDayFileUnderItsOwnName) {
     EXPECT_EQ(summary::dayReportPathOf("/station/", std::chrono::year{2024} / 3 / 5),
-              "/station/DATA/J240305.pdf");
+              std::string("/station/DATA") + framework::kPathSeparator + "J240305.pdf");
 }
