@@ -110,6 +110,9 @@ int main(int argc, char** argv) {
     const auto screenShows = [&](const std::string& text) {
         return sim.display().screenText().find(text) != std::string::npos;
     };
+    const auto weightFieldReads = [&](const std::string& weight) {
+        return sim.display().row(2).rfind("HAS.SULY(KG): " + weight, 0) == 0;
+    };
     // Open: the display painted and the first poll answered.
     if (!sim.serviceFor(
             60s, [&] { return screenShows("VAG.SORSZAM:") && sim.terminalBytesReceived() > 0; }))
@@ -138,6 +141,11 @@ int main(int argc, char** argv) {
         }
         for (int i = 0; i <= noise; ++i)
             sim.pressKey("D");
+        // The last Delete echoes an empty weight field: the keypad has taken the noise.
+        if (!sim.serviceFor(30s, [&] { return weightFieldReads("     "); }))
+            giveUp("the noise before carcass " + std::to_string(carcass) + " was not taken:\n" +
+                       sim.display().screenText(),
+                   appDir);
 
         char typed[16];
         std::snprintf(typed, sizeof typed, "%d.%d", 40 + below(100), below(10));
@@ -145,9 +153,14 @@ int main(int argc, char** argv) {
             sim.pressKey(std::string(1, key));
         sim.pressKey("Enter");
         weights.push_back(fiveCharacterWeight(typed));
-        if (!sim.serviceFor(30s, [&] { return screenShows("HAS.SULY(KG): " + weights.back()); }))
+        // Committed: the weight shows and the cursor is parked at the field's start again (while
+        // typing five characters it stands after them).
+        if (!sim.serviceFor(30s, [&] {
+                return weightFieldReads(weights.back()) && sim.display().cursorRow() == 2 &&
+                       sim.display().cursorColumn() == 15;
+            }))
             giveUp("weight " + std::string(typed) + " of carcass " + std::to_string(carcass) +
-                       " did not show:\n" + sim.display().screenText(),
+                       " was not committed:\n" + sim.display().screenText(),
                    appDir);
 
         sim.instrument().gradeNext();
