@@ -92,7 +92,12 @@ int main(int argc, char** argv) {
         app_test::buttonCaptioned(dialog, QStringLiteral("Cancel"))->click();
     });
     serial::RunSetupDialog(window.station().Terminal(), [] {
-        return std::vector<std::string>{"COM1", "COM2", "ttyUSB0"};
+        return std::vector<serial::PortChoice>{
+            {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
+             "FTDI FT232R USB UART"},
+            {"COM1", ""},
+            {"COM2", ""},
+            {"ttyUSB0", "FTDI FT232R USB UART"}};
     });
 
     app_test::onNextModal([&](QWidget* box) {
