@@ -16,6 +16,7 @@
 #include "framework/LineList.h"
 #include "framework/SafeFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -126,7 +127,16 @@ int main(int argc, char** argv) {
     const std::string notKeys[] = {"x", "\x1b", "A", "\n", "\x7f", ",", "\x03"};
     std::vector<std::string> weights;
     std::size_t noiseBytes = 0;
+    // Processor time per carcass over the first and the last tenth: both journals are saved
+    // whole after each record, so the cost grows with the day's length.
+    const int tenth = std::max(1, carcasses / 10);
+    double firstTenthCpu = 0;
+    double lastTenthStartCpu = 0;
     for (int carcass = 1; carcass <= carcasses; ++carcass) {
+        if (carcass == tenth + 1)
+            firstTenthCpu = figuresOf(station.pid()).cpuSeconds - start.cpuSeconds;
+        if (carcass == carcasses - tenth + 1)
+            lastTenthStartCpu = figuresOf(station.pid()).cpuSeconds;
         // Noise: keys (never Enter) and bytes that are no keys, then deleted again.
         const int noise = below(7);
         for (int i = 0; i < noise; ++i) {
@@ -206,6 +216,10 @@ int main(int argc, char** argv) {
                 end.rssKb, static_cast<double>(end.rssKb - start.rssKb) / n);
     std::printf("station processor time    %.2f s -> %.2f s (%.3f ms per carcass)\n",
                 start.cpuSeconds, end.cpuSeconds, (end.cpuSeconds - start.cpuSeconds) * 1000 / n);
+    std::printf("  first %d carcasses      %.3f ms per carcass\n", tenth,
+                firstTenthCpu * 1000 / tenth);
+    std::printf("  last %d carcasses       %.3f ms per carcass\n", tenth,
+                (end.cpuSeconds - lastTenthStartCpu) * 1000 / tenth);
     std::printf("station open files        %d -> %d\n", start.openFiles, end.openFiles);
     std::printf("station threads           %d -> %d\n", start.threads, end.threads);
     std::printf("station exit code         %d\n", exitCode);
