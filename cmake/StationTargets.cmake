@@ -20,6 +20,9 @@ endfunction()
 # Qt widget tests run on the offscreen platform so they need no display.
 function(station_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  if(ARG_QT AND NOT STATION_BUILD_QT)
+    return()
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} station_test_support GTest::gtest GTest::gmock)
   if(ARG_QT)
@@ -30,9 +33,22 @@ function(station_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   station_warnings(${name})
+  if(CMAKE_CROSSCOMPILING)
+    station_emulated_test(${name})
+    return()
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()
+
+# A cross-built test program is one CTest test run whole under the emulator (Wine in the
+# build's own prefix): listing each case first would start the emulator once per program at
+# build time for nothing.
+function(station_emulated_test name)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300
+    ENVIRONMENT "WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix;WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=")
 endfunction()
 
 # station_bench(name SOURCES ... DEPS ...): a Google Benchmark program (never run by CTest).

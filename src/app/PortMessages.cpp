@@ -2,6 +2,7 @@
 
 #include "app/PortFault.h"
 #include "framework/Exception.h"
+#include "framework/NativePath.h"
 #include "framework/SafeFile.h"
 #include "serial/PortBackend.h"
 
@@ -110,7 +111,7 @@ std::string portSettingsNotice(const std::string& iniPath) {
         "nem biztos, hogy a helyes port.\nÁllítsa be a portokat a „Kommunikációs beállítások” "
         "menü „Terminál” és „Kijelző” pontjában.";
     std::error_code ignored;
-    if (!std::filesystem::exists(iniPath, ignored))
+    if (!std::filesystem::exists(framework::nativePath(iniPath), ignored))
         return "A port beállításait tartalmazó fájl nem található: " + iniPath + "." + rest;
     try {
         framework::readWholeFile(iniPath);

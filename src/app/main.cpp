@@ -2,7 +2,6 @@
 #include "app/ProgramDirectoryLock.h"
 #include "app/SystemCritical.h"
 #include "app/qt/ApplicationTitle.h"
-#include "app/qt/FreedesktopKeepAwake.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/ProgramDirectory.h"
@@ -13,6 +12,15 @@
 
 #include <QApplication>
 #include <iostream>
+
+// The platform's own keep-awake request, chosen by the build.
+#ifdef _WIN32
+#include "app/WindowsKeepAwake.h"
+using SystemKeepAwake = app::WindowsKeepAwake;
+#else
+#include "app/qt/FreedesktopKeepAwake.h"
+using SystemKeepAwake = app::FreedesktopKeepAwake;
+#endif
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
@@ -32,7 +40,7 @@ int main(int argc, char** argv) {
                   << "; a second station on this folder would not be noticed" << std::endl;
 
     // The keep-awake guard lives longer than the window and is off when the program ends.
-    app::FreedesktopKeepAwake keepAwakeRequest;
+    SystemKeepAwake keepAwakeRequest;
     app::TSystemCritical SystemCritical(&keepAwakeRequest);
 
     framework::QtMainThread mainThread;

@@ -4,6 +4,7 @@
 #include "framework/AsciiText.h"
 #include "framework/Exception.h"
 #include "framework/FormatSettings.h"
+#include "framework/NativePath.h"
 #include "framework/SafeFile.h"
 
 #include <filesystem>
@@ -24,7 +25,7 @@ std::string definitionEntryOf(const ColumnDef& column) {
 }
 
 void createFoldersOf(const std::string& path) {
-    const auto folder = std::filesystem::path(path).parent_path();
+    const auto folder = framework::nativePath(path).parent_path();
     if (folder.empty())
         return;
     std::error_code error;
@@ -144,7 +145,8 @@ void TCsvDataSet::Open() {
         return;
     refreshDecimalSeparator();
     std::vector<ColumnDef> columns = parseDefinitions(csvFieldDef_);
-    const std::string openName = std::filesystem::absolute(fileName_).lexically_normal().string();
+    const std::string openName = framework::narrowPath(
+        std::filesystem::absolute(framework::nativePath(fileName_)).lexically_normal());
 
     std::vector<std::string> lines;
     if (loadsFromFile_ && framework::fileExists(openName))
@@ -207,7 +209,7 @@ void TCsvDataSet::DeleteAllRows() {
     First();
     if (Active() && savesChanges_) {
         std::error_code ignored;
-        std::filesystem::remove(openFileName_, ignored);
+        std::filesystem::remove(framework::nativePath(openFileName_), ignored);
     }
     notify();
 }

@@ -19,7 +19,11 @@ DateTime SystemClock::now() const {
     const auto moment = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(moment);
     std::tm local{};
+#ifdef _WIN32
+    localtime_s(&local, &seconds);
+#else
     localtime_r(&seconds, &local);
+#endif
     DateTime result;
     result.date = year{local.tm_year + 1900} / month{static_cast<unsigned>(local.tm_mon + 1)} /
                   day{static_cast<unsigned>(local.tm_mday)};

@@ -1,46 +1,52 @@
 #include "framework/FormatSettings.h"
 
+#include "framework/LocalePatterns.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <clocale>
 #include <langinfo.h>
 #include <locale.h>
+#endif
 
 namespace framework {
 
 namespace {
 
-// Turns a C date pattern such as "%d/%m/%Y" into the station's "dd/mm/yyyy" form.
-std::string shortDateFromPattern(const std::string& pattern, char& separator) {
-    std::string result;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] != '%' || i + 1 >= pattern.size()) {
-            result += pattern[i];
-            separator = pattern[i];
-            continue;
-        }
-        switch (pattern[++i]) {
-        case 'Y': result += "yyyy"; break;
-        case 'y': result += "yy"; break;
-        case 'm': result += "mm"; break;
-        case 'd':
-        case 'e': result += "dd"; break;
-        default: return {};
-        }
-    }
-    return result;
+#ifdef _WIN32
+
+// The user's regional settings, in the system's code page like every text of the station.
+std::string localeText(LCTYPE what) {
+    char buffer[128] = {};
+    const int length = ::GetLocaleInfoA(LOCALE_USER_DEFAULT, what, buffer, sizeof buffer);
+    return length > 1 ? std::string(buffer, static_cast<std::size_t>(length - 1)) : std::string();
 }
 
-} // namespace
+void readSystemSettings(FormatSettings& settings) {
+    if (const std::string radix = localeText(LOCALE_SDECIMAL); radix.size() == 1)
+        settings.decimalSeparator = radix[0];
+    char separator = settings.dateSeparator;
+    const std::string pattern = localeText(LOCALE_SSHORTDATE);
+    if (std::string shortDate = shortDateFromWindowsPattern(pattern, separator);
+        !shortDate.empty()) {
+        settings.shortDateFormat = shortDate;
+        settings.dateSeparator = separator;
+    }
+    settings.currencySymbol = localeText(LOCALE_SCURRENCY);
+}
 
-FormatSettings FormatSettings::systemDefaults() {
-    FormatSettings settings;
+#else
+
+void readSystemSettings(FormatSettings& settings) {
     locale_t locale = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(nullptr));
     if (locale == static_cast<locale_t>(nullptr))
-        return settings;
+        return;
     if (const char* radix = nl_langinfo_l(RADIXCHAR, locale); radix && radix[0] && !radix[1])
         settings.decimalSeparator = radix[0];
     char separator = settings.dateSeparator;
     if (const char* pattern = nl_langinfo_l(D_FMT, locale); pattern) {
-        if (std::string shortDate = shortDateFromPattern(pattern, separator); !shortDate.empty()) {
+        if (std::string shortDate = shortDateFromCPattern(pattern, separator); !shortDate.empty()) {
             settings.shortDateFormat = shortDate;
             settings.dateSeparator = separator;
         }
@@ -48,6 +54,15 @@ FormatSettings FormatSettings::systemDefaults() {
     if (const char* currency = nl_langinfo_l(CRNCYSTR, locale); currency && currency[0])
         settings.currencySymbol = currency + 1; // the first character tells the position
     freelocale(locale);
+}
+
+#endif
+
+} // namespace
+
+FormatSettings FormatSettings::systemDefaults() {
+    FormatSettings settings;
+    readSystemSettings(settings);
     return settings;
 }
 

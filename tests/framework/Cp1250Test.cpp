@@ -1,9 +1,51 @@
 #include "framework/Cp1250.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
+#endif
 
 namespace {
+
+// The system's own Windows-1250 converter: the code page tables on Windows, iconv elsewhere.
+class SystemCp1250 {
+public:
+#ifdef _WIN32
+    std::string toUtf8(char byte) const {
+        wchar_t wide[4] = {};
+        const int count = ::MultiByteToWideChar(1250, MB_ERR_INVALID_CHARS, &byte, 1, wide, 4);
+        EXPECT_GT(count, 0) << static_cast<int>(static_cast<unsigned char>(byte));
+        char out[8] = {};
+        const int length =
+            ::WideCharToMultiByte(CP_UTF8, 0, wide, count, out, sizeof out, nullptr, nullptr);
+        return std::string(out, static_cast<std::size_t>(length > 0 ? length : 0));
+    }
+#else
+    SystemCp1250() : converter_(iconv_open("UTF-8", "CP1250")) {
+        EXPECT_NE(converter_, reinterpret_cast<iconv_t>(-1));
+    }
+    ~SystemCp1250() {
+        iconv_close(converter_);
+    }
+    std::string toUtf8(char byte) const {
+        char in[1] = {byte};
+        char out[8] = {};
+        char* inPtr = in;
+        char* outPtr = out;
+        std::size_t inLeft = 1;
+        std::size_t outLeft = sizeof out;
+        EXPECT_NE(iconv(converter_, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1))
+            << static_cast<int>(static_cast<unsigned char>(byte));
+        return std::string(out, outPtr);
+    }
+
+private:
+    iconv_t converter_;
+#endif
+};
 
 TEST(Cp1250, EveryByteSurvivesTheTripThroughUtf8) {
     std::string all;
@@ -19,24 +61,14 @@ TEST(Cp1250, UndefinedBytesMapToTheirC1CodePoints) {
 
 // The system's own Windows-1250 converter is an independent witness for the defined bytes.
 TEST(Cp1250, AgreesWithTheSystemConverterOnEveryDefinedByte) {
-    iconv_t converter = iconv_open("UTF-8", "CP1250");
-    ASSERT_NE(converter, reinterpret_cast<iconv_t>(-1));
+    const SystemCp1250 system;
     for (int byte = 0; byte < 256; ++byte) {
         if (byte == 0x81 || byte == 0x83 || byte == 0x88 || byte == 0x90 || byte == 0x98)
             continue;
-        char in[1] = {static_cast<char>(byte)};
-        char out[8] = {};
-        char* inPtr = in;
-        char* outPtr = out;
-        std::size_t inLeft = 1;
-        std::size_t outLeft = sizeof out;
-        ASSERT_NE(iconv(converter, &inPtr, &inLeft, &outPtr, &outLeft), static_cast<size_t>(-1))
-            << byte;
-        EXPECT_EQ(framework::cp1250ToUtf8(std::string(1, static_cast<char>(byte))),
-                  std::string(out, outPtr))
+        const char one = static_cast<char>(byte);
+        EXPECT_EQ(framework::cp1250ToUtf8(std::string(1, one)), system.toUtf8(one))
             << "byte " << byte;
     }
-    iconv_close(converter);
 }
 
 TEST(Cp1250, HungarianTextAndUnmappableCharacters) {

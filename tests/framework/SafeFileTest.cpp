@@ -1,18 +1,38 @@
-#include "framework/Exception.h"
-#include "framework/LineList.h"
 #include "framework/SafeFile.h"
 
 #include "TempDir.h"
+#include "Wine.h"
+#include "framework/Exception.h"
+#include "framework/LineList.h"
+#include "framework/SystemError.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace {
 
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
+namespace fs = std::filesystem;
+
+// The system's reasons as its own message texts give them.
+#ifdef _WIN32
+const std::string kNoFolder = framework::systemErrorText(ERROR_PATH_NOT_FOUND);
+const std::string kNoFile = framework::systemErrorText(ERROR_FILE_NOT_FOUND);
+#else
+const std::string kNoFolder = "No such file or directory";
+const std::string kNoFile = "No such file or directory";
+#endif
+
+void makeReadOnly(const std::string& path) {
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+}
 
 TEST(SafeFile, ReplacesContentAndLeavesNoTemporaryFile) {
     TempDir dir;
@@ -30,8 +50,7 @@ TEST(SafeFile, MissingFolderNamesPathAndReason) {
         framework::replaceFileSafely(path, "x");
         FAIL() << "expected a file error";
     } catch (const framework::FileError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot create file \"" + path + "\". No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot create file \"" + path + "\". " + kNoFolder);
     }
 }
 
@@ -39,25 +58,31 @@ TEST(SafeFile, ReadOnlyFileIsLeftByteForByte) {
     TempDir dir;
     const auto path = dir.file("di300.ini");
     writeFile(path, "[Terminal]\r\nPort=COM1\r\n");
-    ::chmod(path.c_str(), 0444);
+    makeReadOnly(path);
     EXPECT_THROW(framework::replaceFileSafely(path, "new"), framework::FileError);
     EXPECT_EQ(readFile(path), "[Terminal]\r\nPort=COM1\r\n");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
 TEST(SafeFile, ReadOnlyFolderIsRefusedAndItsFileKept) {
+#ifdef _WIN32
+    GTEST_SKIP() << "a Windows folder's read-only flag does not stop writing into it";
+#endif
     TempDir dir;
     const auto folder = dir.file("ro");
     std::filesystem::create_directory(folder);
     const auto path = folder + "/di300.ini";
     writeFile(path, "old");
-    ::chmod(folder.c_str(), 0555);
+    fs::permissions(folder,
+                    fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
     EXPECT_THROW(framework::replaceFileSafely(path, "new"), framework::FileError);
-    ::chmod(folder.c_str(), 0755);
+    fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(readFile(path), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 1);
 }
 
+#ifndef _WIN32
 TEST(SafeFile, KeepsPermissionsOfTheReplacedFile) {
     TempDir dir;
     const auto path = dir.file("f.txt");
@@ -68,6 +93,36 @@ TEST(SafeFile, KeepsPermissionsOfTheReplacedFile) {
     ::stat(path.c_str(), &info);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
 }
+#else
+TEST(SafeFile, KeepsAttributesOfTheReplacedFile) {
+    if (testing_support::runsUnderWine())
+        GTEST_SKIP() << "Wine keeps no hidden flag on a Linux file system";
+    TempDir dir;
+    const auto path = dir.file("f.txt");
+    writeFile(path, "old");
+    ASSERT_TRUE(::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    framework::replaceFileSafely(path, "new");
+    EXPECT_EQ(readFile(path), "new");
+    EXPECT_TRUE(::GetFileAttributesA(path.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+}
+
+TEST(SafeFile, BackslashPathsAreSplitAtTheirFolder) {
+    TempDir dir;
+    fs::create_directory(dir.file("TERM"));
+    std::string path = dir.file("TERM\\V240315.txt");
+    framework::replaceFileSafely(path, "frame\r\n");
+    EXPECT_EQ(readFile(dir.file("TERM/V240315.txt")), "frame\r\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("TERM")), {}), 1);
+}
+
+TEST(SafeFile, SystemErrorTextsAreOneLine) {
+    for (int code : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED}) {
+        const std::string text = framework::systemErrorText(code);
+        EXPECT_FALSE(text.empty()) << code;
+        EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << code;
+    }
+}
+#endif
 
 TEST(SafeFile, ReadingAMissingFileNamesPathAndReason) {
     TempDir dir;
@@ -77,8 +132,7 @@ TEST(SafeFile, ReadingAMissingFileNamesPathAndReason) {
         framework::readWholeFile(path);
         FAIL() << "expected a file error";
     } catch (const framework::FileError& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Cannot open file \"" + path + "\". No such file or directory");
+        EXPECT_EQ(std::string(error.what()), "Cannot open file \"" + path + "\". " + kNoFile);
     }
 }
 

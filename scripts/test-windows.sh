@@ -1,0 +1,108 @@
+#!/usr/bin/env bash
+# Cross-builds the station's core (the libraries below the Qt shell) and their test programs
+# for 64-bit Windows with MinGW-w64 and runs them under Wine in a private prefix inside the
+# build folder. Exits non-zero on any failure.
+# Usage: scripts/test-windows.sh [build-dir]   (default: build-windows)
+set -euo pipefail
+
+STATION_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_dir=$(realpath -m "${1:-$STATION_ROOT/build-windows}")
+
+# The test programs that run under Wine, one per line. Add a program here once its library
+# builds for Windows; "program:helper" also starts a Linux-side helper below before the run.
+WINDOWS_TESTS=(
+  framework_tests
+)
+
+WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
+
+install_missing_packages() {
+  local missing=()
+  for package in "${WINDOWS_PACKAGES[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
+      missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=()
+  if [ "$(id -u)" -ne 0 ]; then
+    command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}"
+}
+
+install_missing_packages
+
+# Debian keeps the 64-bit loader off PATH.
+WINE64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+WINESERVER=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+export WINEPREFIX=$build_dir/wineprefix WINEDEBUG=-all WINEARCH=win64
+# No Mono or Gecko download prompts: the tests are console programs.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+
+cmake -S "$STATION_ROOT" -B "$build_dir" \
+  -DCMAKE_TOOLCHAIN_FILE="$STATION_ROOT/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSTATION_BUILD_QT=OFF -DSTATION_BUILD_BENCH=OFF \
+  -DSTATION_GTEST_SOURCES=/usr/src/googletest
+
+programs=()
+helpers=()
+for entry in "${WINDOWS_TESTS[@]}"; do
+  programs+=("${entry%%:*}")
+  [[ $entry == *:* ]] && helpers+=("${entry#*:}")
+done
+cmake --build "$build_dir" -j "$(nproc)" --target "${programs[@]}"
+
+# --- Linux-side helpers for tests that need COM ports -------------------------------------
+helper_pids=()
+
+# Links the prefix's COM port to a pseudo-terminal the Linux side holds.
+link_com_port() {
+  local port=$1 pty=$2
+  ln -sfn "$pty" "$WINEPREFIX/dosdevices/$port"
+}
+
+# COM5 and COM6 joined like a null-modem cable: what one end writes, the other reads.
+null_modem() {
+  local dir=$build_dir/com-ports
+  mkdir -p "$dir"
+  rm -f "$dir/com5" "$dir/com6"
+  socat pty,link="$dir/com5",raw,echo=0 pty,link="$dir/com6",raw,echo=0 &
+  helper_pids+=($!)
+  for _ in $(seq 50); do
+    [ -e "$dir/com5" ] && [ -e "$dir/com6" ] && break
+    sleep 0.1
+  done
+  link_com_port com5 "$dir/com5"
+  link_com_port com6 "$dir/com6"
+}
+
+stop_helpers() {
+  for pid in "${helper_pids[@]}"; do
+    kill "$pid" 2>/dev/null || true
+  done
+  "$WINESERVER" -k 2>/dev/null || true
+}
+trap stop_helpers EXIT
+
+# A new prefix takes a while to make; later runs reuse it.
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Making the Wine prefix $WINEPREFIX"
+  "$WINE64" wineboot --init >/dev/null 2>&1 || true
+  "$WINESERVER" -w
+fi
+# One Wine session for the whole run instead of one per test program. Its services start
+# here, away from CTest's output pipes, which they would otherwise hold open to the end.
+"$WINESERVER" -p || true # already running from an earlier command
+"$WINE64" cmd /c exit >/dev/null 2>&1 </dev/null || true
+
+for helper in $(printf '%s\n' "${helpers[@]}" | sort -u); do
+  "$helper"
+done
+
+regex="^($(IFS='|'; echo "${programs[*]}"))\$"
+ctest --test-dir "$build_dir" -R "$regex" --output-on-failure -j "$(nproc)"
