@@ -1,6 +1,7 @@
 #include "framework/ReplaceTogether.h"
 
 #include "framework/LineList.h"
+#include "framework/NativePath.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
 
@@ -24,7 +25,7 @@ std::string namePartOf(const std::string& path) {
 
 void removeQuietly(const std::string& path) {
     std::error_code ignored;
-    fs::remove(fs::path(path), ignored);
+    fs::remove(nativePath(path), ignored);
 }
 
 } // namespace
@@ -74,14 +75,14 @@ bool finishInterruptedReplacement(const std::string& markerPath) {
 void finishInterruptedReplacements(const std::string& folder,
                                    const std::function<bool(std::string_view)>& isOurMarker) {
     std::error_code error;
-    fs::directory_iterator entries(fs::path(folder), error);
+    fs::directory_iterator entries(nativePath(folder), error);
     if (error)
         return;
     std::vector<std::string> markers;
     for (const fs::directory_entry& entry : entries) {
-        const std::string name = entry.path().filename().string();
+        const std::string name = narrowPath(entry.path().filename());
         if (isOurMarker(name) && !entry.is_symlink(error) && entry.is_regular_file(error))
-            markers.push_back(entry.path().string());
+            markers.push_back(narrowPath(entry.path()));
     }
     for (const std::string& marker : markers)
         finishInterruptedReplacement(marker);

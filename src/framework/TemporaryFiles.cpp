@@ -1,5 +1,7 @@
 #include "framework/TemporaryFiles.h"
 
+#include "framework/NativePath.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -30,7 +32,7 @@ int removeLeftoverTemporaries(const std::string& folder,
                               const std::function<bool(std::string_view)>& isOurTarget) {
     namespace fs = std::filesystem;
     std::error_code error;
-    fs::directory_iterator entries(fs::path(folder), error);
+    fs::directory_iterator entries(nativePath(folder), error);
     if (error)
         return 0;
     std::vector<fs::path> leftovers;
@@ -38,7 +40,7 @@ int removeLeftoverTemporaries(const std::string& folder,
         // A symbolic link or a folder is never one of ours, whatever its name.
         if (entry.is_symlink(error) || !entry.is_regular_file(error))
             continue;
-        const std::string name = entry.path().filename().string();
+        const std::string name = narrowPath(entry.path().filename());
         const std::string_view target = targetOfTemporaryName(name);
         if (!target.empty() && isOurTarget(target))
             leftovers.push_back(entry.path());
@@ -50,10 +52,10 @@ int removeLeftoverTemporaries(const std::string& folder,
 }
 
 int removeLeftoverTemporariesOf(const std::string& path) {
-    const std::filesystem::path file(path);
-    const std::string name = file.filename().string();
+    const std::filesystem::path file = nativePath(path);
+    const std::string name = narrowPath(file.filename());
     const std::filesystem::path folder = file.parent_path();
-    return removeLeftoverTemporaries(folder.empty() ? std::string(".") : folder.string(),
+    return removeLeftoverTemporaries(folder.empty() ? std::string(".") : narrowPath(folder),
                                      [&](std::string_view target) { return target == name; });
 }
 

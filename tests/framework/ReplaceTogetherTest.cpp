@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
-#include <sys/stat.h>
 
 namespace {
 
@@ -105,7 +104,7 @@ TEST_F(ReplaceTogether, AMarkerLeftByAFailedAttemptIsFinishedBeforeTheNextReplac
 }
 
 TEST_F(ReplaceTogether, AFileThatCannotBeWrittenLeavesEveryTargetAsItWas) {
-    ::chmod(b.c_str(), 0444);
+    std::filesystem::permissions(b, std::filesystem::perms::owner_read);
     EXPECT_THROW(framework::replaceFilesTogether({{a, "new a"}, {b, "new b"}}, marker),
                  framework::FileError);
     EXPECT_EQ(readFile(a), "old a");
@@ -114,6 +113,9 @@ TEST_F(ReplaceTogether, AFileThatCannotBeWrittenLeavesEveryTargetAsItWas) {
 }
 
 TEST_F(ReplaceTogether, ARenameThatFailsKeepsTheMarkerUntilItCanBeFinished) {
+#ifdef _WIN32
+    GTEST_SKIP() << "Wine lets a file be moved over a folder, so the rename does not fail";
+#endif
     const std::string ta = framework::writeTemporaryBeside(a, "new a");
     const std::string tb = framework::writeTemporaryBeside(b, "new b");
     framework::saveLines(marker, {nameOf(ta), nameOf(tb)});
@@ -184,11 +186,14 @@ TEST(LeftoverTemporaries, OnlyOursGo) {
                              "notes.txt.Ab12cd", "a.txt.Ab12c", "a.txt.bak", "b.txt"})
         writeFile(dir.file(name), "x");
     std::filesystem::create_directory(dir.file("a.txt.folder"));
+    std::set<std::string> kept = {"a.txt", "notes.txt.Ab12cd", "a.txt.Ab12c", "a.txt.bak",
+                                  "b.txt", "a.txt.folder"};
+#ifndef _WIN32
     std::filesystem::create_symlink(dir.file("a.txt"), dir.file("a.txt.link01"));
+    kept.insert("a.txt.link01");
+#endif
     EXPECT_EQ(framework::removeLeftoverTemporaries(dir.path(), isAorB), 3);
-    EXPECT_EQ(namesIn(dir.path()),
-              (std::set<std::string>{"a.txt", "notes.txt.Ab12cd", "a.txt.Ab12c", "a.txt.bak",
-                                     "b.txt", "a.txt.folder", "a.txt.link01"}));
+    EXPECT_EQ(namesIn(dir.path()), kept);
     // A folder that is not there is nothing to tidy.
     EXPECT_EQ(framework::removeLeftoverTemporaries(dir.file("missing"), isAorB), 0);
 }
