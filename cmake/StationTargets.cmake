@@ -17,7 +17,8 @@ function(station_library name)
 endfunction()
 
 # station_test(name SOURCES ... DEPS ...): one GoogleTest program registered with CTest.
-# Qt widget tests run on the offscreen platform so they need no display.
+# Qt widget tests run on the offscreen platform so they need no display; a build without Qt
+# leaves them out.
 function(station_test name)
   cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
   if(ARG_QT AND NOT STATION_BUILD_QT)

@@ -9,6 +9,7 @@ STATION_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libvterm-dev
   xvfb xauth fonts-liberation2 dbus-daemon
+  poppler-utils
 )
 
 station_missing_packages() {

@@ -12,6 +12,8 @@ build_dir=$(realpath -m "${1:-$STATION_ROOT/build-windows}")
 # builds for Windows; "program:helper" also starts a Linux-side helper below before the run.
 WINDOWS_TESTS=(
   framework_tests
+  serial_tests
+  serial_win32_tests:null_modem
 )
 
 WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
@@ -106,3 +108,16 @@ done
 
 regex="^($(IFS='|'; echo "${programs[*]}"))\$"
 ctest --test-dir "$build_dir" -R "$regex" --output-on-failure -j "$(nproc)"
+
+# --- A whole day: the console station built for Windows, under Wine, against the Linux device
+# simulator on COM ports linked to its pseudo-terminals. The simulator and the day's checks
+# come from the Linux build (STATION_LINUX_BUILD, default build/), configured here if missing.
+linux_build=$(realpath -m "${STATION_LINUX_BUILD:-$STATION_ROOT/build}")
+cmake --build "$build_dir" -j "$(nproc)" --target di300-console
+if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+  cmake -S "$STATION_ROOT" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+fi
+cmake --build "$linux_build" -j "$(nproc)" --target console_day_tests
+echo "Whole day under Wine (about a minute)"
+DI300_CONSOLE_WINE=$WINE64 DI300_CONSOLE_PROGRAM=$build_dir/src/app/console/di300-console.exe \
+  "$linux_build/tests/e2e/console_day_tests"

@@ -1,7 +1,10 @@
 // Round trip over a pseudo-terminal: the device (master side) sends a byte, the port's OnRxChar
 // on the main thread (window-sync, through a small queue loop) reads it and answers, the device
 // reads the answer. Compared in the same run with a plain poll() echo over the same kind of
-// pair. Also the CPU time an open port takes while nothing happens, before and after its
+// pair. With DI300_WINE (Wine's loader), DI300_WINE_ECHO (the Windows build of
+// serial_echo_station) and WINEPREFIX set, the same trips run against the Windows port under
+// Wine, on a COM port the prefix links to a pseudo-terminal, for the ratio of the two. Also
+// the CPU time an open port takes while nothing happens, before and after its
 // device went away.
 
 #include "framework/MainThread.h"
@@ -14,13 +17,17 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <fcntl.h>
+#include <filesystem>
 #include <mutex>
 #include <poll.h>
 #include <pty.h>
+#include <spawn.h>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <thread>
 #include <unistd.h>
@@ -235,6 +242,44 @@ double idleCpu(const std::function<void(Pty&)>& prepare, int seconds) {
     return used;
 }
 
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// The trips against the Windows port under Wine; empty when Wine was not named.
+std::vector<double> wineRoundTrips(int trips) {
+    const std::string wine = environment("DI300_WINE");
+    const std::string echo = environment("DI300_WINE_ECHO");
+    const std::string prefix = environment("WINEPREFIX");
+    if (wine.empty() || echo.empty() || prefix.empty())
+        return {};
+    Pty pty;
+    const std::string link = prefix + "/dosdevices/com9";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(pty.path, link);
+    const std::string bytes = std::to_string(trips + 1);
+    const char* argv[] = {wine.c_str(), echo.c_str(), "COM9", bytes.c_str(), nullptr};
+    pid_t child = -1;
+    if (::posix_spawn(&child, wine.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) !=
+        0)
+        throw std::runtime_error("cannot start " + wine);
+    // The first trip waits for Wine to start and the port to open; it is not counted.
+    const char first = '!';
+    char answer = 0;
+    std::vector<double> micros;
+    pollfd p{pty.master, POLLIN, 0};
+    if (::write(pty.master, &first, 1) == 1 && ::poll(&p, 1, 60'000) == 1 &&
+        ::read(pty.master, &answer, 1) == 1 && answer == first)
+        micros = timeTrips(pty.master, trips);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    std::filesystem::remove(link);
+    if (micros.empty())
+        throw std::runtime_error("the port under Wine did not answer");
+    return micros;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +294,15 @@ int main(int argc, char** argv) {
     if (plainFigures.median > 0)
         std::printf("ratio        median %.2f, p99 %.2f (goal: at most 2; p99 under 2000 us)\n",
                     portFigures.median / plainFigures.median, portFigures.p99 / plainFigures.p99);
+    if (const auto wine = wineRoundTrips(3 * kTrips); !wine.empty()) {
+        const Figures figures = figuresOf(wine);
+        std::printf("round trip   port under Wine (window-sync): median %.1f us, p99 %.1f us\n",
+                    figures.median, figures.p99);
+        if (portFigures.median > 0)
+            std::printf("ratio        Wine / Linux port: median %.2f, p99 %.2f (the line's "
+                        "scale: one character at 9600 baud takes 1042 us)\n",
+                        figures.median / portFigures.median, figures.p99 / portFigures.p99);
+    }
     const int seconds = 3;
     const double idle = idleCpu([](Pty&) {}, seconds);
     std::printf("idle         open port, no traffic: %.1f ms CPU in %d s\n", idle, seconds);

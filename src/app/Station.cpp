@@ -49,7 +49,7 @@ void Station::connectPorts() {
     terminal_->OnBeforeClose = [this](serial::TComPort&) { TerminalBeforeClose(); };
     terminal_->OnAfterClose = [this](serial::TComPort&) { TerminalAfterClose(); };
     terminal_->OnRxChar = [this](serial::TComPort&, int count) { link_.TerminalRxChar(count); };
-    terminal_->OnRxFlag = [this](serial::TComPort&) { intake_.TerminalRxFlag(); };
+    terminal_->OnRxFlag = [this](serial::TComPort&) { TerminalRxFlag(); };
     terminal_->OnError = [this](serial::TComPort& port, serial::TComErrors errors) {
         if (const int gone = port.DeviceGoneError())
             noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, gone).what());
@@ -119,6 +119,36 @@ void Station::btn_OpenClick() {
 
 void Station::DateEdit1Change(std::chrono::year_month_day date) {
     journals_.DateEdit1Change(date);
+    rebuildSummary();
+}
+
+void Station::TerminalRxFlag() {
+    // A record that failed half-way may still have changed the views: the figures follow them
+    // before the failure goes on to the error report.
+    try {
+        intake_.TerminalRxFlag();
+    } catch (...) {
+        followSummary();
+        throw;
+    }
+    followSummary();
+}
+
+void Station::followSummary() {
+    summary_.follow(journals_.grading(), journals_.weight(),
+                    framework::formatSettings().decimalSeparator);
+    tellSummaryChanged();
+}
+
+void Station::rebuildSummary() {
+    summary_.rebuild(journals_.grading(), journals_.weight(),
+                     framework::formatSettings().decimalSeparator);
+    tellSummaryChanged();
+}
+
+void Station::tellSummaryChanged() {
+    if (onSummaryChanged)
+        onSummaryChanged();
 }
 
 void Station::mnu_TermCSClick() {

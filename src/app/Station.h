@@ -17,6 +17,7 @@
 #include "instrument/RecordIntake.h"
 #include "instrument/WorkingFields.h"
 #include "serial/ComPort.h"
+#include "summary/DaySummary.h"
 
 #include <chrono>
 #include <functional>
@@ -71,6 +72,13 @@ public:
     std::function<void(serial::TComPort&)> runSetupDialog;
     // Closing the day file; the window's dataset answers it.
     std::function<void()> closeDayFile;
+    // The day's figures changed: after every handled record and every change of the date.
+    std::function<void()> onSummaryChanged;
+
+    // The day's figures, read from the journal views as the processing run would read them.
+    const summary::DaySummary& summary() const { return summary_; }
+    // Reads the whole of both views anew (they may have been edited by hand) and tells it.
+    void rebuildSummary();
 
     serial::TComPort& Terminal() { return *terminal_; }
     serial::TComPort& Display() { return *display_; }
@@ -95,6 +103,9 @@ private:
     void noteDeviceGone(serial::TComPort& port, const std::string& serialText);
     // Closes both ports as the communication button does, then tells the operator once.
     void closeLostCommunication();
+    void TerminalRxFlag();
+    void followSummary();
+    void tellSummaryChanged();
 
     StationServices services_;
     StationWindow& window_;
@@ -114,6 +125,7 @@ private:
     display::DisplayScreen screen_;
     display::WeightKeypad keypad_;
     instrument::RecordIntake intake_;
+    summary::DaySummary summary_;
 };
 
 // The site values from the [Site] section of the settings file; missing keys, a missing

@@ -58,7 +58,8 @@ PairReading readJournalPair(std::string_view gradingLine, std::string_view weigh
     CarcassRow& row = reading.row;
     double lean = 0;
     try {
-        if (integerFromText(columnText(grading, instrument::kSequenceColumns)) <= 0)
+        row.sequence = integerFromText(columnText(grading, instrument::kSequenceColumns));
+        if (row.sequence <= 0)
             return reading;
         row.weight = decimalFromText(
             pointsAsCommas(columnText(weightLine, instrument::kWeightLineWeightColumns)),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ struct GradingValues {
 
 // One carcass as its journal pair reads: the texts and numbers of a day-file row.
 struct CarcassRow {
+    // The instrument's slaughter sequence number (grading columns 10 to 14), once it read.
+    std::int32_t sequence = 0;
     std::string slaughterDate; // weight line columns 1 to 10
     std::string gradingTime;   // weight line columns 12 to 16
     double weight = 0;

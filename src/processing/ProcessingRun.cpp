@@ -25,14 +25,6 @@ constexpr char kPathSeparator = '/';
 // How many line numbers the left-out warning lists before it only counts the rest.
 constexpr std::size_t kListedLines = 20;
 
-std::string yymmdd(std::chrono::year_month_day date) {
-    char digits[7];
-    std::snprintf(
-        digits, sizeof digits, "%02d%02u%02u", (static_cast<int>(date.year()) % 100 + 100) % 100,
-        static_cast<unsigned>(date.month()) % 100, static_cast<unsigned>(date.day()) % 100);
-    return digits;
-}
-
 std::string overwriteQuestion(std::chrono::year_month_day date) {
     return "Az M" + yymmdd(date) + ".txt állomány létezik.\r\n" +
            "A létező állomány felül lesz írva az új adatokkal!\r\n" + "A művelet folytatható?";
@@ -129,6 +121,14 @@ private:
 };
 
 } // namespace
+
+std::string yymmdd(std::chrono::year_month_day date) {
+    char digits[7];
+    std::snprintf(
+        digits, sizeof digits, "%02d%02u%02u", (static_cast<int>(date.year()) % 100 + 100) % 100,
+        static_cast<unsigned>(date.month()) % 100, static_cast<unsigned>(date.day()) % 100);
+    return digits;
+}
 
 std::string dayFilePathOf(const std::string& appDir, std::chrono::year_month_day date) {
     return appDir + "DATA" + kPathSeparator + "M" + yymmdd(date) + ".txt";

@@ -75,6 +75,9 @@ ProcessingResult runProcessing(instrument::WorkingFields& fields,
                                const ProcessingWindow& window, framework::Operator& person,
                                ManualCategoryChoice& manualCategory);
 
+// The date as the day's file names carry it: two-digit year, month and day.
+std::string yymmdd(std::chrono::year_month_day date);
+
 // AppDir + DATA/Myymmdd.txt for the slaughter date.
 std::string dayFilePathOf(const std::string& appDir, std::chrono::year_month_day date);
 // Removes from AppDir's DATA folder the temporary files that a crash in the middle of saving

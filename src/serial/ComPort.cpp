@@ -227,7 +227,8 @@ void TComPort::ApplyAllSettings() {
 
 void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
     PortRuntime& rt = *runtime_;
-    if (rt.goneError != 0)
+    // A close under way may already be releasing the device.
+    if (rt.goneError != 0 || rt.cancelling)
         return;
     // While an event thread runs, it alone drains the device (and a handler on it, smNone).
     if (rt.eventThreadRuns && std::this_thread::get_id() != rt.eventThreadId)

@@ -104,8 +104,8 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
             for (QAction* item : action->menu()->actions())
                 menu << "  " + item->text();
     }
-    EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző", "Kilépés",
-                                 "Névjegy"}));
+    EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző",
+                                 "Összesítő", "Kilépés", "Névjegy"}));
 
     QHeaderView* header = w.DBGrid1->horizontalHeader();
     ASSERT_EQ(header->count(), 11);

@@ -1,6 +1,6 @@
-// Takes the pictures of the README: the main window, the about box, the port setup dialog and
-// the report of a lost device, each as the station shows them. Run under a real X server (xvfb-run)
-// for real fonts:
+// Takes the pictures of the README: the main window, the about box, the port setup dialog, the
+// report of a lost device and the day's summary, each as the station shows them. Run under a real X
+// server (xvfb-run) for real fonts:
 //   xvfb-run -a build/tests/app/app_screenshots docs/
 #include "ModalDriver.h"
 #include "TempDir.h"
@@ -12,13 +12,18 @@
 #include "app/qt/MessageDialog.h"
 #include "serial/StationPorts.h"
 #include "serial/qt/ComSetupDialog.h"
+#include "summary/qt/SummaryWindow.h"
+#include "widgets/qt/DateEdit.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <random>
 
 namespace {
 
@@ -96,5 +101,38 @@ int main(int argc, char** argv) {
     app::setSoundPlayer([](app::MessageSound) {});
     app::ShowStandardErrorBox(QString::fromStdString(app::devicesLostMessage(
         {{&window.station().Terminal(), "WriteFile function failed (Error: 5)"}})));
+
+    // A busy day of 600 carcasses for the summary.
+    std::mt19937 random(20240314);
+    std::normal_distribution<double> lean(57.5, 3.8), weight(93, 11), backfat(14, 3), loin(58, 5);
+    grading.clear();
+    weights.clear();
+    for (int carcass = 1; carcass <= 600; ++carcass) {
+        char line[80];
+        std::snprintf(line, sizeof line,
+                      "\x02%s%5d 06:%02d:00  %04.1f 01 %04.1f 02 %04.1f 1\x03\r\n", "24:03:14",
+                      carcass, carcass % 60, std::clamp(backfat(random), 5.0, 35.0),
+                      std::clamp(loin(random), 35.0, 80.0), std::clamp(lean(random), 40.5, 68.0));
+        grading += line;
+        std::snprintf(line, sizeof line, "2024.03.14 06:%02d  %05.1f\r\n", carcass % 60,
+                      std::clamp(weight(random), 44.0, 136.0));
+        weights += line;
+    }
+    testing_support::writeFile(programDir.file("TERM/V240314.txt"), grading);
+    testing_support::writeFile(programDir.file("TERM/S240314.txt"), weights);
+    window.DateEdit1->setDate(std::chrono::year{2024} / 3 / 14);
+    window.mnu_OsszesitoClick();
+    window.frm_Osszesito->resize(1040, 660);
+    save(window.frm_Osszesito, target + "/summary-window.png");
+
+    // The first page of that day's report, drawn by poppler's pdftoppm.
+    window.btn_JelentesClick();
+    const std::string report = programDir.file("DATA/J240314.pdf");
+    const std::string command = "pdftoppm -png -r 70 -f 1 -l 1 -singlefile '" + report + "' '" +
+                                target.toStdString() + "/day-report'";
+    if (std::system(command.c_str()) != 0)
+        std::cerr << "cannot draw the report's first page (pdftoppm)\n";
+    if (const char* keep = std::getenv("DI300_KEEP_REPORT"))
+        std::filesystem::copy_file(report, keep, std::filesystem::copy_options::overwrite_existing);
     return 0;
 }

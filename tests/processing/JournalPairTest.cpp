@@ -44,6 +44,7 @@ TEST_P(ReadJournalPairTest, ReadsTheRowOrSaysWhyNot) {
     if (c.outcome != PairOutcome::Readable)
         return;
     const CarcassRow& row = reading.row;
+    EXPECT_EQ(row.sequence, std::stoi(c.sequence));
     EXPECT_EQ(row.slaughterDate, "2024.03.15");
     EXPECT_EQ(row.gradingTime, "14:07");
     EXPECT_EQ(row.band, c.band);

@@ -7,6 +7,7 @@
 #include "framework/ErrorReport.h"
 #include "serial/ComPort.h"
 #include "serial/StationPorts.h"
+#include "serial/SystemErrors.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -118,8 +119,8 @@ TEST_F(PortOpenClose, HandlersRunInOrderAndOnlyOnChange) {
     EXPECT_FALSE(port->Connected());
     EXPECT_EQ(log.entries(), (Entries{"BeforeOpen", "AfterOpen", "CTS:1", "DSR:0", "RLSD:1",
                                       "CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "AfterClose"}));
-    EXPECT_EQ(device->calls(), (Entries{"open /dev/ttyS0", "queues 80 10", "line", "timeouts",
-                                        "purge in out", "close"}));
+    EXPECT_EQ(device->calls(), (Entries{"open " + devicePathOf("COM1"), "queues 80 10", "line",
+                                        "timeouts", "purge in out", "close"}));
 }
 
 TEST_F(PortOpenClose, ConnectedAssignmentOpensAndCloses) {
@@ -187,10 +188,11 @@ TEST_F(PortOpenClose, OperationsOnAClosedPort) {
          CEPortNotOpen, -1},
         {"write", [](TComPort& p) { p.WriteText("x"); }, CEPortNotOpen, -1},
         {"write bytes", [](TComPort& p) { p.WriteBytes("xy", 2); }, CEPortNotOpen, -1},
-        {"purge", [](TComPort& p) { p.PurgeBuffers(true, true); }, CE_PurgeFailed, EBADF},
-        {"pending", [](TComPort& p) { p.PendingInput(); }, CE_ClearComFailed, EBADF},
-        {"errors", [](TComPort& p) { p.TakeLineErrors(); }, CE_ClearComFailed, EBADF},
-        {"modem", [](TComPort& p) { p.ModemSignals(); }, CE_ModemStatFailed, EBADF},
+        {"purge", [](TComPort& p) { p.PurgeBuffers(true, true); }, CE_PurgeFailed,
+         kErrorInvalidHandle},
+        {"pending", [](TComPort& p) { p.PendingInput(); }, CE_ClearComFailed, kErrorInvalidHandle},
+        {"errors", [](TComPort& p) { p.TakeLineErrors(); }, CE_ClearComFailed, kErrorInvalidHandle},
+        {"modem", [](TComPort& p) { p.ModemSignals(); }, CE_ModemStatFailed, kErrorInvalidHandle},
     };
     for (const Case& c : cases) {
         try {

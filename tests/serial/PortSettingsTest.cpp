@@ -4,8 +4,8 @@
 #include "serial/ComPort.h"
 #include "serial/StationPorts.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -255,16 +255,20 @@ TEST(PortSettingsIni, UnwritableFileFailsToStoreAndStaysAsItWas) {
     TempDir dir;
     TestLoop loop;
     const std::string folder = dir.file("ro");
-    ::mkdir(folder.c_str(), 0755);
+    std::filesystem::create_directory(folder);
     const std::string inReadOnlyFolder = folder + "/di300.ini";
     writeFile(inReadOnlyFolder, "[Terminal]\nPort=COM5\n");
-    ::chmod(folder.c_str(), 0555);
+    std::filesystem::permissions(folder, std::filesystem::perms(0555));
     const std::string readOnlyFile = dir.file("ro.ini");
     writeFile(readOnlyFile, "[Terminal]\nPort=COM6\n");
-    ::chmod(readOnlyFile.c_str(), 0444);
+    std::filesystem::permissions(readOnlyFile, std::filesystem::perms(0444));
 
-    for (const std::string& path :
-         {inReadOnlyFolder, readOnlyFile, dir.file("missing/di300.ini")}) {
+    std::vector<std::string> paths{readOnlyFile, dir.file("missing/di300.ini")};
+#ifndef _WIN32
+    // A Windows folder does not refuse new files, whatever its attributes say.
+    paths.push_back(inReadOnlyFolder);
+#endif
+    for (const std::string& path : paths) {
         SCOPED_TRACE(path);
         const std::string before = testing_support::readFile(path);
         const auto port = MakeTerminalPort(loop);
@@ -278,7 +282,7 @@ TEST(PortSettingsIni, UnwritableFileFailsToStoreAndStaysAsItWas) {
         }
         EXPECT_EQ(testing_support::readFile(path), before);
     }
-    ::chmod(folder.c_str(), 0755);
+    std::filesystem::permissions(folder, std::filesystem::perms(0755));
 }
 
 TEST(PortSettingsIni, FolderInPlaceOfTheFileReadsAsNoFile) {
@@ -286,7 +290,7 @@ TEST(PortSettingsIni, FolderInPlaceOfTheFileReadsAsNoFile) {
     TestLoop loop;
     const auto port = MakeTerminalPort(loop);
     // As with the profile functions, a folder where the file should be gives the fallbacks.
-    ::mkdir(dir.file("di300.ini").c_str(), 0755);
+    std::filesystem::create_directory(dir.file("di300.ini"));
     writeFile(dir.file("di300.ini/x"), "");
     const PortSettings before = port->Settings();
     port->LoadFromIni(dir.file("di300.ini"));
@@ -382,7 +386,7 @@ TEST_F(OpenPortSettings, NewPortNameReopensAtOnceEvenInABatch) {
     port.SetPort("COM3");
     EXPECT_EQ(order,
               (std::vector<std::string>{"BeforeClose", "AfterClose", "BeforeOpen", "AfterOpen"}));
-    EXPECT_EQ(device->calls().back(), "open /dev/ttyS2");
+    EXPECT_EQ(device->calls().back(), "open " + devicePathOf("COM3"));
     port.EndChange();
     EXPECT_EQ(device->calls().back(), "timeouts");
     EXPECT_TRUE(port.Connected());

@@ -10,11 +10,15 @@
 #include "processing/ProcessingRun.h"
 #include "processing/qt/SeuropKDialog.h"
 #include "serial/qt/ComSetupDialog.h"
+#include "summary/ReportPath.h"
+#include "summary/qt/DayReport.h"
+#include "summary/qt/SummaryWindow.h"
 #include "widgets/qt/DateEdit.h"
 #include "widgets/qt/ValidateEdit.h"
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -101,6 +105,7 @@ Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
     station_ = std::make_unique<Station>(services, shown, *gradingView_, *weightView_);
     station_->runSetupDialog = [](serial::TComPort& port) { serial::RunSetupDialog(port); };
     station_->closeDayFile = [this] { CsvDS.Close(); };
+    station_->onSummaryChanged = [this] { showSummary(); };
     manualCategory_ = std::make_unique<processing::SeuropKChoice>(this);
 
     setFixedSize(905, 582 + menuBar()->sizeHint().height());
@@ -198,12 +203,14 @@ void Tfrm_DI300::buildMenu() {
     QMenu* mnu_KommBeall = MainMenu1->addMenu(QStringLiteral("Kommunikációs beállítások"));
     mnu_TermCS = mnu_KommBeall->addAction(QStringLiteral("Terminál"));
     mnu_DispCS = mnu_KommBeall->addAction(QStringLiteral("Kijelző"));
+    mnu_Osszesito = MainMenu1->addAction(QStringLiteral("Összesítő"));
     mnu_Kilepes = MainMenu1->addAction(QStringLiteral("Kilépés"));
     mnu_About = MainMenu1->addAction(QStringLiteral("Névjegy"));
     connect(mnu_TermCS, &QAction::triggered, this, &Tfrm_DI300::mnu_TermCSClick);
     connect(mnu_DispCS, &QAction::triggered, this, &Tfrm_DI300::mnu_DispCSClick);
     connect(mnu_Kilepes, &QAction::triggered, this, &Tfrm_DI300::mnu_KilepesClick);
     connect(mnu_About, &QAction::triggered, this, &Tfrm_DI300::mnu_AboutClick);
+    connect(mnu_Osszesito, &QAction::triggered, this, &Tfrm_DI300::mnu_OsszesitoClick);
 }
 
 void Tfrm_DI300::FormCreate() {
@@ -228,6 +235,8 @@ bool Tfrm_DI300::event(QEvent* event) {
 void Tfrm_DI300::closeEvent(QCloseEvent* event) {
     if (!closed_) {
         closed_ = true;
+        if (frm_Osszesito)
+            frm_Osszesito->close();
         FormClose();
         // While the window still stands: once it is gone the program's loop ends with it.
         showHeldErrorBoxes();
@@ -288,6 +297,56 @@ void Tfrm_DI300::mnu_AboutClick() {
 
 void Tfrm_DI300::mnu_KilepesClick() {
     close();
+}
+
+void Tfrm_DI300::mnu_OsszesitoClick() {
+    framework::runGuarded([this] {
+        if (!frm_Osszesito) {
+            frm_Osszesito = new summary::TSummaryWindow(this);
+            frm_Osszesito->onReport = [this] { btn_JelentesClick(); };
+        }
+        frm_Osszesito->show();
+        // The views may have been edited by hand since the window last showed them.
+        station_->rebuildSummary();
+        frm_Osszesito->raise();
+        frm_Osszesito->activateWindow();
+    });
+}
+
+void Tfrm_DI300::showSummary() {
+    if (frm_Osszesito && frm_Osszesito->isVisible())
+        frm_Osszesito->showFigures(station_->summary().figures(), DateEdit1->text());
+}
+
+void Tfrm_DI300::btn_JelentesClick() {
+    framework::runGuarded([this] { writeDayReport(); });
+}
+
+void Tfrm_DI300::writeDayReport() {
+    if (dateText().find(' ') != std::string::npos) {
+        station_->person().LocalizedMessageDlg("A vágási dátum kitöltése kötelező!",
+                                               framework::MessageKind::Warning, framework::OK);
+        return;
+    }
+    // The report reads the views as they stand, hand edits included.
+    station_->rebuildSummary();
+    const framework::DateTime now = clock_.now();
+    const summary::DayReportHeader header{
+        DateEdit1->text(),
+        ValEdit1->text(),
+        ValEdit2->text(),
+        ValEdit3->text(),
+        QString::asprintf("%04d.%02u.%02u %02d:%02d", static_cast<int>(now.date.year()),
+                          static_cast<unsigned>(now.date.month()),
+                          static_cast<unsigned>(now.date.day()), now.hour, now.minute),
+    };
+    const std::string path = summary::dayReportPathOf(station_->fields().AppDir, DateEdit1->date());
+    summary::writeDayReport(path, header, station_->summary());
+    const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
+    frm_Osszesito->showStatus((summary::openInViewer(path)
+                                   ? QStringLiteral("A jelentés elkészült és megnyílt: %1")
+                                   : QStringLiteral("A jelentés elkészült: %1"))
+                                  .arg(shownPath));
 }
 
 void Tfrm_DI300::setTerminalLed(bool on) {

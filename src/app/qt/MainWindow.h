@@ -24,6 +24,10 @@ namespace processing {
 class ManualCategoryChoice;
 }
 
+namespace summary {
+class TSummaryWindow;
+}
+
 namespace app {
 
 class MemoJournalView;
@@ -57,6 +61,9 @@ public:
     QAction* mnu_DispCS = nullptr;
     QAction* mnu_Kilepes = nullptr;
     QAction* mnu_About = nullptr;
+    QAction* mnu_Osszesito = nullptr;
+    // The day's summary, made when the menu command first opens it.
+    summary::TSummaryWindow* frm_Osszesito = nullptr;
     dayfile::TCsvDataSet CsvDS;
 
 public Q_SLOTS:
@@ -68,6 +75,8 @@ public Q_SLOTS:
     void mnu_DispCSClick();
     void mnu_AboutClick();
     void mnu_KilepesClick();
+    void mnu_OsszesitoClick();
+    void btn_JelentesClick();
 
 protected:
     void FormCreate();
@@ -81,6 +90,8 @@ private:
     void buildControls();
     void runProcessing();
     void buildMenu();
+    void showSummary();
+    void writeDayReport();
 
     // StationWindow
     void setTerminalLed(bool on) override;

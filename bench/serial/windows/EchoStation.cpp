@@ -1,0 +1,80 @@
+// The Windows side of the serial round-trip benchmark: the station's terminal port (window-sync
+// delivery onto a plain main loop) answers every byte it receives with the same byte. It ends
+// after the given number of bytes, or after a minute without any.
+//
+// Usage: serial_echo_station <port> <bytes>
+
+#include "framework/MainThread.h"
+#include "serial/StationPorts.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace {
+
+class QueueLoop : public framework::MainThread {
+public:
+    void post(std::function<void()> fn) override {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(fn));
+        }
+        posted_.notify_one();
+    }
+    bool isMainThread() const override { return std::this_thread::get_id() == owner_; }
+
+    // Runs tasks until done() holds or nothing comes for the idle limit.
+    void runUntil(const std::function<bool()>& done, std::chrono::seconds idleLimit) {
+        std::unique_lock lock(mutex_);
+        while (!done()) {
+            if (!posted_.wait_for(lock, idleLimit, [&] { return !tasks_.empty(); }))
+                return;
+            auto task = std::move(tasks_.front());
+            tasks_.pop_front();
+            lock.unlock();
+            task();
+            lock.lock();
+        }
+    }
+
+private:
+    std::thread::id owner_ = std::this_thread::get_id();
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: serial_echo_station <port> <bytes>\n");
+        return 2;
+    }
+    const long wanted = std::stol(argv[2]);
+    QueueLoop loop;
+    auto port = serial::MakeTerminalPort(loop);
+    port->SetPort(argv[1]);
+    long echoed = 0;
+    port->OnRxChar = [&](serial::TComPort& sender, int count) {
+        std::string text;
+        sender.ReadText(text, count);
+        sender.WriteText(text);
+        echoed += static_cast<long>(text.size());
+    };
+    try {
+        port->OpenPort();
+        loop.runUntil([&] { return echoed >= wanted; }, std::chrono::seconds(60));
+        port->ClosePort();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "serial_echo_station: %s\n", error.what());
+        return 1;
+    }
+    return echoed >= wanted ? 0 : 1;
+}

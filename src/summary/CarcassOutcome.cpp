@@ -1,0 +1,71 @@
+#include "summary/CarcassOutcome.h"
+
+#include "processing/JournalPair.h"
+
+namespace summary {
+
+namespace {
+
+Outcome classOutcome(const std::string& letter) {
+    static constexpr std::array<std::string_view, 6> kLetters{"S", "E", "U", "R", "O", "P"};
+    for (std::size_t i = 0; i < kLetters.size(); ++i) {
+        if (letter == kLetters[i])
+            return kClasses[i];
+    }
+    return Outcome::NoClass;
+}
+
+} // namespace
+
+Carcass carcassOf(std::string_view gradingLine, std::string_view weightLine,
+                  char decimalSeparator) {
+    using processing::PairOutcome;
+    using processing::WeightBand;
+    const processing::PairReading reading =
+        processing::readJournalPair(gradingLine, weightLine, decimalSeparator);
+    Carcass carcass;
+    carcass.sequence = reading.row.sequence;
+    switch (reading.outcome) {
+    case PairOutcome::NotGraded:
+        carcass.outcome = Outcome::NotGraded;
+        return carcass;
+    case PairOutcome::UnreadableBeforeNumber:
+    case PairOutcome::UnreadableAfterNumber:
+        carcass.outcome = Outcome::Unreadable;
+        return carcass;
+    case PairOutcome::Readable:
+        break;
+    }
+    const processing::CarcassRow& row = reading.row;
+    carcass.time = row.gradingTime;
+    carcass.weight = row.weight;
+    switch (row.band) {
+    case WeightBand::Light:
+        carcass.outcome = Outcome::Light;
+        break;
+    case WeightBand::Heavy:
+        carcass.outcome = Outcome::Heavy;
+        break;
+    case WeightBand::Normal:
+        carcass.outcome = classOutcome(row.values->europClass);
+        if (isClass(carcass.outcome)) {
+            carcass.backfat = row.values->backfat;
+            carcass.loin = row.values->loin;
+            carcass.lean = row.values->lean;
+        }
+        break;
+    case WeightBand::Zero:
+    case WeightBand::None:
+        carcass.outcome = Outcome::NoClass;
+        break;
+    }
+    return carcass;
+}
+
+std::string outcomeLetter(Outcome outcome) {
+    static constexpr std::array<const char*, 7> kLetters{"S", "E", "U", "R", "O", "P", "SA"};
+    const auto index = static_cast<std::size_t>(outcome);
+    return index < kLetters.size() ? kLetters[index] : "";
+}
+
+} // namespace summary

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "instrument/JournalView.h"
+#include "summary/CarcassOutcome.h"
+#include "summary/Histogram.h"
+
+#include <array>
+#include <limits>
+#include <vector>
+
+namespace summary {
+
+// Count, sum and extremes of one measurement.
+struct Measure {
+    int count = 0;
+    double sum = 0;
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
+
+    void add(double value) {
+        ++count;
+        sum += value;
+        min = value < min ? value : min;
+        max = value > max ? value : max;
+    }
+    double mean() const { return count > 0 ? sum / count : 0; }
+
+    bool operator==(const Measure&) const = default;
+};
+
+// The day at a glance, as the processing run would classify it.
+struct DayFigures {
+    // Journal pairs by outcome; carcasses are all pairs but those without a sequence number.
+    std::array<int, kOutcomeCount> counts{};
+    int carcasses = 0;
+    // Hot carcass weight of every carcass with a weight above 0; lean, backfat and loin (as
+    // the day file holds them) of every carcass with a class.
+    Measure weight;
+    Measure lean;
+    Measure backfat;
+    Measure loin;
+    // Lean % of the classed carcasses in bars of one percent, by the class rounding (tenths),
+    // so every bar lies in one class; weights above 0 in bars of 2 kg up to 250 kg.
+    Histogram leanBars{0, 1, 100};
+    Histogram weightBars{0, 2, 125};
+    // Lines of each journal view; the pairs are read up to the shorter one.
+    int gradingLines = 0;
+    int weightLines = 0;
+
+    int count(Outcome outcome) const { return counts[static_cast<std::size_t>(outcome)]; }
+    // Percent of all carcasses, 0 for a day without any.
+    double share(Outcome outcome) const {
+        return carcasses > 0 ? 100.0 * count(outcome) / carcasses : 0;
+    }
+
+    bool operator==(const DayFigures&) const = default;
+};
+
+// The day's figures, kept in step with the two journal views. Record intake only appends a pair
+// or replaces the last one, so following the views re-reads the last pair and reads the new
+// ones: the cost of a record does not grow with the day. A change further up (the operator
+// editing a view by hand) is taken in by a rebuild.
+class DaySummary {
+public:
+    // Reads every pair of the views anew.
+    void rebuild(const instrument::JournalView& grading, const instrument::JournalView& weight,
+                 char decimalSeparator);
+    // Takes in pairs appended, removed or replaced at the end of the views.
+    void follow(const instrument::JournalView& grading, const instrument::JournalView& weight,
+                char decimalSeparator);
+
+    const DayFigures& figures() const { return figures_; }
+    // One per journal pair, in journal order.
+    const std::vector<Carcass>& carcasses() const { return carcasses_; }
+
+private:
+    struct Measures {
+        Measure weight, lean, backfat, loin;
+    };
+
+    void push(const Carcass& carcass);
+    void pop();
+    void publishMeasures();
+
+    std::vector<Carcass> carcasses_;
+    // The measures over the pairs up to each one, so taking the last pair back is exact.
+    std::vector<Measures> measuresUpTo_;
+    DayFigures figures_;
+};
+
+} // namespace summary

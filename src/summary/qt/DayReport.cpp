@@ -1,0 +1,293 @@
+#include "summary/qt/DayReport.h"
+
+#include "framework/Exception.h"
+#include "framework/SafeFile.h"
+#include "framework/qt/QtText.h"
+#include "summary/FigureText.h"
+#include "summary/SummaryTable.h"
+#include "summary/qt/BarChart.h"
+
+#include <QBuffer>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QUrl>
+#include <filesystem>
+#include <system_error>
+
+namespace summary {
+
+namespace {
+
+constexpr int kResolution = 300;
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+QFont reportFont(double points, bool bold = false) {
+    QFont font(QStringLiteral("Arial"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+double millimetres(double mm) {
+    return mm * kResolution / 25.4;
+}
+
+// One table drawn cell by cell: the first column left-aligned, the others right-aligned.
+struct TableLayout {
+    double left;
+    std::vector<double> widths;
+    double rowHeight;
+};
+
+void drawRow(QPainter& painter, const TableLayout& table, double top, const QStringList& cells) {
+    double x = table.left;
+    const double pad = table.rowHeight * 0.2;
+    for (int column = 0; column < cells.size(); ++column) {
+        const double width = table.widths[static_cast<std::size_t>(column)];
+        const Qt::Alignment align =
+            (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+        painter.drawText(QRectF(x + pad, top, width - 2 * pad, table.rowHeight), align,
+                         cells[column]);
+        x += width;
+    }
+}
+
+double tableWidth(const TableLayout& table) {
+    double width = 0;
+    for (double column : table.widths)
+        width += column;
+    return width;
+}
+
+// Column heads in bold with a rule under them; returns the top of the first row.
+double drawHead(QPainter& painter, const TableLayout& table, double top, const QStringList& heads) {
+    const QFont plain = painter.font();
+    QFont bold = plain;
+    bold.setBold(true);
+    painter.setFont(bold);
+    drawRow(painter, table, top, heads);
+    painter.setFont(plain);
+    const double rule = top + table.rowHeight;
+    painter.setPen(QPen(Qt::black, millimetres(0.25)));
+    painter.drawLine(QPointF(table.left, rule), QPointF(table.left + tableWidth(table), rule));
+    return rule + millimetres(0.5);
+}
+
+class ReportPainter {
+public:
+    ReportPainter(QPdfWriter& writer, const DayReportHeader& header, const DaySummary& summary)
+        : writer_(writer), painter_(&writer), header_(header), summary_(summary),
+          page_(0, 0, writer.width(), writer.height()) {
+        for (const Carcass& carcass : summary.carcasses()) {
+            if (carcass.outcome != Outcome::NotGraded)
+                ++listed_;
+        }
+        pages_ = dayReportPageCount(listed_);
+    }
+
+    void paint() {
+        paintFiguresPage();
+        paintListPages();
+        painter_.end();
+    }
+
+private:
+    void paintFiguresPage() {
+        const DayFigures& figures = summary_.figures();
+        double y = 0;
+        painter_.setFont(reportFont(16, true));
+        const double titleHeight = millimetres(10);
+        painter_.drawText(QRectF(0, y, page_.width(), titleHeight),
+                          Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("Napi minősítési jelentés"));
+        y += titleHeight + millimetres(2);
+
+        painter_.setFont(reportFont(10));
+        const double line = millimetres(5);
+        const QStringList site = {
+            QStringLiteral("Vágás dátuma: ") + header_.date,
+            QStringLiteral("Vágóhíd tenyészetkódja: ") + header_.holdingCode,
+            QStringLiteral("Terminál gyári száma: ") + header_.serialNumber,
+            QStringLiteral("Minősítő engedélyszáma: ") + header_.permitNumber,
+            QStringLiteral("Készült: ") + header_.madeAt,
+        };
+        for (const QString& entry : site) {
+            painter_.drawText(QRectF(0, y, page_.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
+                              entry);
+            y += line;
+        }
+        y += millimetres(4);
+
+        painter_.setFont(reportFont(9));
+        const double rowHeight = millimetres(4.6);
+        // The measures' heads are the longer ones: that table takes the larger part.
+        const double outcomesWidth = page_.width() * 0.44;
+        const double measuresWidth = page_.width() * 0.52;
+        const TableLayout outcomes{
+            0, {outcomesWidth * 0.6, outcomesWidth * 0.18, outcomesWidth * 0.22}, rowHeight};
+        const TableLayout measures{page_.width() - measuresWidth,
+                                   {measuresWidth * 0.31, measuresWidth * 0.23,
+                                    measuresWidth * 0.23, measuresWidth * 0.23},
+                                   rowHeight};
+        double left =
+            drawHead(painter_, outcomes, y,
+                     {QStringLiteral("Osztály"), QStringLiteral("Darab"), QStringLiteral("Arány")});
+        for (const OutcomeRow& row : outcomeRows(figures)) {
+            drawRow(painter_, outcomes, left,
+                    {text(row.caption), text(row.count), text(row.share)});
+            left += rowHeight;
+        }
+        double right = drawHead(painter_, measures, y,
+                                {QString(), QStringLiteral("Átlag"), QStringLiteral("Legkisebb"),
+                                 QStringLiteral("Legnagyobb")});
+        for (const MeasureRow& row : measureRows(figures)) {
+            drawRow(painter_, measures, right,
+                    {text(row.caption), text(row.mean), text(row.min), text(row.max)});
+            right += rowHeight;
+        }
+        y = std::max(left, right) + millimetres(3);
+        for (const std::string& note : figureNotes(figures)) {
+            const QRectF box(0, y, page_.width(), rowHeight * 3);
+            const QRectF used = painter_.boundingRect(box, Qt::TextWordWrap, text(note));
+            painter_.drawText(box, Qt::TextWordWrap, text(note));
+            y += used.height() + millimetres(1);
+        }
+        y += millimetres(2);
+
+        // The two charts share what is left above the footer.
+        const double chartsBottom = page_.height() - millimetres(8);
+        const double chartHeight = (chartsBottom - y) / 2;
+        painter_.setFont(reportFont(8));
+        paintBarChart(painter_, QRectF(0, y, page_.width(), chartHeight - millimetres(2)),
+                      leanChart(figures));
+        paintBarChart(painter_,
+                      QRectF(0, y + chartHeight, page_.width(), chartHeight - millimetres(2)),
+                      weightChart(figures));
+        paintFooter(1);
+    }
+
+    void paintListPages() {
+        const std::vector<Carcass>& carcasses = summary_.carcasses();
+        const double rowHeight = millimetres(4.9);
+        const double width = page_.width();
+        const TableLayout table{0,
+                                {width * 0.08, width * 0.12, width * 0.10, width * 0.13,
+                                 width * 0.15, width * 0.15, width * 0.13, width * 0.14},
+                                rowHeight};
+        const QStringList heads = {
+            QStringLiteral("Sor"),           QStringLiteral("Sorszám"),
+            QStringLiteral("Idő"),           QStringLiteral("Súly (kg)"),
+            QStringLiteral("Szalonna (mm)"), QStringLiteral("Karajizom (mm)"),
+            QStringLiteral("Színhús %"),     QStringLiteral("Osztály")};
+        int page = 1;
+        int onPage = kReportRowsPerPage;
+        double y = 0;
+        for (std::size_t index = 0; index < carcasses.size(); ++index) {
+            const Carcass& carcass = carcasses[index];
+            if (carcass.outcome == Outcome::NotGraded)
+                continue;
+            if (onPage == kReportRowsPerPage) {
+                writer_.newPage();
+                ++page;
+                onPage = 0;
+                painter_.setFont(reportFont(12, true));
+                const double titleHeight = millimetres(8);
+                painter_.drawText(QRectF(0, 0, width, titleHeight),
+                                  Qt::AlignLeft | Qt::AlignVCenter,
+                                  QStringLiteral("Vágások listája – ") + header_.date);
+                painter_.setFont(reportFont(9));
+                y = drawHead(painter_, table, titleHeight + millimetres(2), heads);
+                paintFooter(page);
+            }
+            if (onPage % 2 == 1)
+                painter_.fillRect(QRectF(0, y, width, rowHeight), QColor(0xf0, 0xf0, 0xf0));
+            drawRow(painter_, table, y, rowCells(index + 1, carcass));
+            y += rowHeight;
+            ++onPage;
+        }
+    }
+
+    static QStringList rowCells(std::size_t journalLine, const Carcass& carcass) {
+        const bool read = carcass.outcome != Outcome::Unreadable;
+        const bool classed = isClass(carcass.outcome);
+        return {QString::number(journalLine),
+                carcass.sequence > 0 ? QString::number(carcass.sequence) : QString(),
+                framework::qStringFromCp1250(carcass.time),
+                read ? text(decimalText(carcass.weight, 1)) : QString(),
+                classed ? text(decimalText(carcass.backfat, 0)) : QString(),
+                classed ? text(decimalText(carcass.loin, 0)) : QString(),
+                classed ? text(decimalText(carcass.lean, 1)) : QString(),
+                text(classCaption(carcass.outcome))};
+    }
+
+    void paintFooter(int page) {
+        const QFont font = painter_.font();
+        painter_.setFont(reportFont(8));
+        const QRectF footer(0, page_.height() - millimetres(5), page_.width(), millimetres(5));
+        painter_.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+                          QStringLiteral("TAMLOR UF-300 adatgyűjtő – napi jelentés, ") +
+                              header_.date);
+        painter_.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
+                          QStringLiteral("%1/%2. oldal").arg(page).arg(pages_));
+        painter_.setFont(font);
+    }
+
+    QPdfWriter& writer_;
+    QPainter painter_;
+    const DayReportHeader& header_;
+    const DaySummary& summary_;
+    QRectF page_;
+    int listed_ = 0;
+    int pages_ = 1;
+};
+
+} // namespace
+
+int dayReportPageCount(int listedCarcasses) {
+    return 1 + (listedCarcasses + kReportRowsPerPage - 1) / kReportRowsPerPage;
+}
+
+QByteArray dayReportPdf(const DayReportHeader& header, const DaySummary& summary) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Portrait);
+        writer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+        writer.setResolution(kResolution);
+        writer.setTitle(QStringLiteral("Napi minősítési jelentés ") + header.date);
+        writer.setCreator(QStringLiteral("TAMLOR UF-300 adatgyűjtő"));
+        ReportPainter(writer, header, summary).paint();
+    }
+    return bytes;
+}
+
+void writeDayReport(const std::string& path, const DayReportHeader& header,
+                    const DaySummary& summary) {
+    const QByteArray bytes = dayReportPdf(header, summary);
+    const auto folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty())
+        std::filesystem::create_directories(folder, error);
+    // Something in the way of the folder is reported by the write itself, with its own reason.
+    framework::replaceFileSafely(
+        path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+bool openInViewer(const std::string& path) {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+}
+
+} // namespace summary

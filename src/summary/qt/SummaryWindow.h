@@ -1,0 +1,42 @@
+#pragma once
+
+#include "summary/DaySummary.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace summary {
+
+class BarChartView;
+
+// The "Összesítő" window: the day's counts by class, the measures and the two charts. It only
+// shows what it is given; it may stay open beside the main window all day.
+class TSummaryWindow : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TSummaryWindow(QWidget* parent = nullptr);
+
+    // Shows the figures of the day whose date the main window's field reads.
+    void showFigures(const DayFigures& figures, const QString& dateText);
+    // A line under the figures, for what became of the last report.
+    void showStatus(const QString& text);
+
+    // The report button; the shell writes the report.
+    std::function<void()> onReport;
+
+    QLabel* lbl_Datum = nullptr;
+    QTableWidget* tbl_Osztalyok = nullptr; // count and share per outcome
+    QTableWidget* tbl_Adatok = nullptr;    // mean, minimum and maximum of the measurements
+    BarChartView* chr_Szinhus = nullptr;
+    BarChartView* chr_Suly = nullptr;
+    QLabel* lbl_Megjegyzes = nullptr;
+    QPushButton* btn_Jelentes = nullptr;
+    QLabel* lbl_Allapot = nullptr;
+};
+
+} // namespace summary

@@ -1,0 +1,167 @@
+#include "summary/qt/SummaryWindow.h"
+
+#include "StationFixture.h"
+#include "app/qt/MainWindow.h"
+#include "framework/ErrorReport.h"
+#include "framework/SafeFile.h"
+#include "summary/qt/BarChart.h"
+#include "widgets/qt/DateEdit.h"
+
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace app_test;
+using testing_support::readFile;
+using testing_support::writeFile;
+
+namespace {
+
+// A frame of the instrument with this sequence number and lean %.
+std::string frame(int sequence, const char* lean) {
+    char text[64];
+    std::snprintf(text, sizeof text, "\x02%s%5d 14:07:00  12.3 01 45.6 02 %s 1\x03", "24:03:15",
+                  sequence, lean);
+    return text;
+}
+
+// The real main window offscreen, the summary opened from its menu.
+class SummaryWindowTest : public StationFixture {
+protected:
+    void SetUp() override {
+        StationFixture::SetUp();
+        framework::setErrorReporter(
+            [this](const std::string& message) { errors.push_back(message); });
+        layOut();
+        writeIni("[Site]\r\nHoldingCode=1234561\r\nSerialNumber=UF300\r\nPermitNumber=42\r\n");
+        writeFile(dir() + "TERM/V240315.txt", frame(1, "58.1") + "\r\n" + frame(2, "61.0") +
+                                                  "\r\n" + frame(3, "52.0") + "\r\n" +
+                                                  frame(4, "5x.0") + "\r\n");
+        writeFile(dir() + "TERM/S240315.txt",
+                  "2024.03.15 06:00  095.5\r\n2024.03.15 06:01  101.0\r\n"
+                  "2024.03.15 06:02  130.0\r\n2024.03.15 06:03  090.0\r\n");
+        window = std::make_unique<app::Tfrm_DI300>(
+            app::StationServices{loop, loop, loop.clock(), sleeper, person, guard, dir()});
+        window->show();
+    }
+    void TearDown() override {
+        window.reset();
+        framework::setErrorReporter(nullptr);
+        StationFixture::TearDown();
+    }
+
+    summary::TSummaryWindow& openSummary() {
+        for (QAction* action : window->menuBar()->actions()) {
+            if (action->text() == QString("Összesítő"))
+                action->trigger();
+        }
+        EXPECT_NE(window->frm_Osszesito, nullptr);
+        return *window->frm_Osszesito;
+    }
+
+    // The count shown in the row of the class table whose caption this is.
+    QString shownCount(const QString& caption, int column = 1) const {
+        QTableWidget* table = window->frm_Osszesito->tbl_Osztalyok;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            if (table->item(row, 0)->text() == caption)
+                return table->item(row, column)->text();
+        }
+        return QString("no row ") + caption;
+    }
+
+    std::vector<std::string> errors;
+    std::unique_ptr<app::Tfrm_DI300> window;
+};
+
+TEST_F(SummaryWindowTest, TheMenuOpensItBesideTheMainWindowWithTheDaysCounts) {
+    summary::TSummaryWindow& shown = openSummary();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_FALSE(shown.isModal());
+    EXPECT_EQ(shown.windowTitle(), QString("Összesítő"));
+    EXPECT_EQ(shown.lbl_Datum->text(), QString("Vágás dátuma: 2024.03.15"));
+    EXPECT_EQ(shownCount("E"), QString("1"));
+    EXPECT_EQ(shownCount("E", 2), QString("25,0 %"));
+    EXPECT_EQ(shownCount("S"), QString("1"));
+    EXPECT_EQ(shownCount("U"), QString("0"));
+    EXPECT_EQ(shownCount("120 kg felett (kézi kategória)"), QString("1"));
+    EXPECT_EQ(shownCount("Nem olvasható (kimarad)"), QString("1"));
+    EXPECT_EQ(shownCount("Összesen"), QString("4"));
+    QTableWidget* measures = shown.tbl_Adatok;
+    EXPECT_EQ(measures->item(0, 0)->text(), QString("Hasított súly (kg)"));
+    EXPECT_EQ(measures->item(0, 1)->text(), QString("108,8"));
+    EXPECT_EQ(measures->item(1, 2)->text(), QString("58,1"));
+    EXPECT_EQ(measures->item(1, 3)->text(), QString("61,0"));
+
+    int leanBars = 0;
+    for (const auto& bar : shown.chr_Szinhus->chart().bars)
+        leanBars += bar.count;
+    EXPECT_EQ(leanBars, 2);
+    EXPECT_EQ(shown.chr_Suly->chart().valueAxis, QString("Hasított súly (kg)"));
+    // The main window stays usable.
+    EXPECT_TRUE(window->btn_Open->isEnabled());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SummaryWindowTest, ItFollowsEveryRecordAndTheDate) {
+    openSummary();
+    window->btn_Open->click();
+    ASSERT_TRUE(window->station().Terminal().Connected());
+    displayPty.drainMaster();
+    displayPty.writeMaster("88\r");
+    ASSERT_TRUE(loop.runUntil([&] { return window->station().fields().PendingWeight != "00000"; }));
+    terminalPty.writeMaster(frame(5, "53.5"));
+    ASSERT_TRUE(loop.runUntil([&] { return shownCount("Összesen") == QString("5"); }));
+    EXPECT_EQ(shownCount("U"), QString("1"));
+    window->btn_Open->click();
+
+    writeFile(dir() + "TERM/V240314.txt", frame(9, "41.0") + "\r\n");
+    writeFile(dir() + "TERM/S240314.txt", "2024.03.14 06:00  077.0\r\n");
+    window->DateEdit1->setDate(std::chrono::year{2024} / 3 / 14);
+    EXPECT_EQ(window->frm_Osszesito->lbl_Datum->text(), QString("Vágás dátuma: 2024.03.14"));
+    EXPECT_EQ(shownCount("Összesen"), QString("1"));
+    EXPECT_EQ(shownCount("O"), QString("1"));
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(SummaryWindowTest, HandEditsAreTakenInWhenTheWindowIsOpenedAgain) {
+    summary::TSummaryWindow& shown = openSummary();
+    shown.close();
+    window->Memo->setPlainText(QString::fromLatin1(frame(1, "41.0").c_str()));
+    window->Memo1->setPlainText(QString("2024.03.15 06:00  095.5"));
+    openSummary();
+    EXPECT_EQ(shownCount("Összesen"), QString("1"));
+    EXPECT_EQ(shownCount("O"), QString("1"));
+}
+
+TEST_F(SummaryWindowTest, TheReportButtonWritesThePdfAndChangesNothingElse) {
+    summary::TSummaryWindow& shown = openSummary();
+    const std::string grading = readFile(dir() + "TERM/V240315.txt");
+    const std::string weights = readFile(dir() + "TERM/S240315.txt");
+    shown.btn_Jelentes->click();
+
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const std::string report = dir() + "DATA/J240315.pdf";
+    ASSERT_TRUE(framework::fileExists(report));
+    EXPECT_EQ(readFile(report).substr(0, 5), "%PDF-");
+    // Offscreen no viewer is started; the window says where the report is.
+    EXPECT_EQ(shown.lbl_Allapot->text(), QString::fromStdString("A jelentés elkészült: " + report));
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), grading);
+    EXPECT_EQ(readFile(dir() + "TERM/S240315.txt"), weights);
+    EXPECT_FALSE(framework::fileExists(dir() + "DATA/M240315.txt"));
+    EXPECT_TRUE(window->btn_Feldolgozas->isEnabled());
+}
+
+TEST_F(SummaryWindowTest, AReportNeedsAWholeDate) {
+    summary::TSummaryWindow& shown = openSummary();
+    window->DateEdit1->setText(QString());
+    person.messages.clear();
+    shown.btn_Jelentes->click();
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_EQ(person.messages[0].text, "A vágási dátum kitöltése kötelező!");
+    EXPECT_FALSE(framework::directoryExists(dir() + "DATA"));
+}
+
+} // namespace

@@ -1,0 +1,156 @@
+#include "summary/qt/DayReport.h"
+
+#include "JournalLines.h"
+#include "TempDir.h"
+#include "framework/SafeFile.h"
+
+#include <QRegularExpression>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using processing_testing::gradingLine;
+using processing_testing::weightLine;
+
+// What a program prints on its standard output.
+std::string outputOf(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+// The text of the report's pages (all, or from first to last), blanks run together so the
+// columns of a row read as one line.
+std::string pageText(const std::string& path, int first = 0, int last = 0) {
+    std::string command = "pdftotext -layout -enc UTF-8";
+    if (first > 0)
+        command += " -f " + std::to_string(first) + " -l " + std::to_string(last);
+    QString text = QString::fromStdString(outputOf(command + " '" + path + "' - 2>&1"));
+    text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
+    text.replace(QStringLiteral("\n "), QStringLiteral("\n"));
+    return text.toStdString();
+}
+
+int pageCount(const std::string& path) {
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    const auto match = pages.match(QString::fromStdString(outputOf("pdfinfo '" + path + "'")));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+class DayReportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(outputOf("command -v pdftotext").empty())
+            << "pdftotext (poppler-utils) is needed to read the report";
+    }
+
+    void add(const std::string& sequence, const std::string& backfat, const std::string& loin,
+             const std::string& lean, const std::string& weight,
+             const std::string& time = "14:07") {
+        grading.appendLine(gradingLine(sequence, backfat, loin, lean));
+        weights.appendLine(weightLine(weight, "2024.03.15", time));
+    }
+
+    std::string write() {
+        summary.rebuild(grading, weights, ',');
+        const std::string path = dir.path() + "DATA/J240315.pdf";
+        summary::writeDayReport(path, header, summary);
+        return path;
+    }
+
+    testing_support::TempDir dir;
+    instrument::MemoryJournalView grading;
+    instrument::MemoryJournalView weights;
+    summary::DaySummary summary;
+    summary::DayReportHeader header{"2024.03.15", "1234561", "UF300-0421", "042",
+                                    "2024.03.15 16:30"};
+};
+
+TEST_F(DayReportTest, TheFirstPageHasTheSiteTheCountsAndTheMeasures) {
+    add("1", "12.5", "45.6", "57.3", "095.5", "06:01");
+    add("2", "13.5", "50.4", "61.1", "110.0", "06:02");
+    add("3", "11.0", "48.0", "56.0", "088.0", "06:03");
+    add("4", "11.0", "48.0", "56.0", "045.0", "06:04");
+    add("5", "11.0", "48.0", "56.0", "130.5", "06:05");
+    add("6", "1x.0", "48.0", "56.0", "090.0", "06:06");
+    const std::string path = write();
+    EXPECT_EQ(framework::readWholeFile(path).substr(0, 5), "%PDF-");
+    EXPECT_EQ(pageCount(path), 2);
+
+    const std::string first = pageText(path, 1, 1);
+    for (const char* expected : {"Napi minősítési jelentés",
+                                 "Vágás dátuma: 2024.03.15",
+                                 "Vágóhíd tenyészetkódja: 1234561",
+                                 "Terminál gyári száma: UF300-0421",
+                                 "Minősítő engedélyszáma: 042",
+                                 "Készült: 2024.03.15 16:30",
+                                 "S 1 16,7 %",
+                                 "E 2 33,3 %",
+                                 "U 0 0,0 %",
+                                 "SA (50 kg alatt) 1 16,7 %",
+                                 "120 kg felett (kézi kategória) 1 16,7 %",
+                                 "Nem olvasható (kimarad) 1 16,7 %",
+                                 "Összesen 6 100,0 %",
+                                 "Hasított súly (kg) 93,8 45,0 130,5",
+                                 "Színhús (%) 58,1 56,0 61,1",
+                                 "Színhús % eloszlása",
+                                 "Hasított súly eloszlása",
+                                 "Színhús (%)",
+                                 "Hasított súly (kg)",
+                                 "120 kg",
+                                 "1/2. oldal"})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;
+
+    const std::string list = pageText(path, 2, 2);
+    for (const char* expected :
+         {"Vágások listája – 2024.03.15",
+          "Sor Sorszám Idő Súly (kg) Szalonna (mm) Karajizom (mm) Színhús % Osztály",
+          "1 1 06:01 95,5 12 46 57,3 E", "2 2 06:02 110,0 14 50 61,1 S", "4 4 06:04 45,0 SA",
+          "5 5 06:05 130,5 kézi", "6 6 nem olvasható", "2/2. oldal"})
+        EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
+}
+
+TEST_F(DayReportTest, AnEmptyDayIsOnePageOfZeros) {
+    const std::string path = write();
+    EXPECT_EQ(pageCount(path), 1);
+    const std::string text = pageText(path);
+    EXPECT_NE(text.find("Összesen 0 0,0 %"), std::string::npos) << text;
+    EXPECT_NE(text.find("Hasított súly (kg) – – –"), std::string::npos) << text;
+}
+
+TEST_F(DayReportTest, AThousandCarcassesRunOverPagesEachWithItsHeads) {
+    for (int carcass = 1; carcass <= 1000; ++carcass) {
+        char lean[8], weight[8];
+        std::snprintf(lean, sizeof lean, "%04.1f", 45.0 + carcass % 20);
+        std::snprintf(weight, sizeof weight, "%05.1f", 60.0 + carcass % 70);
+        add(std::to_string(carcass), "12.5", "45.6", lean, weight);
+    }
+    // A line without a sequence number is not a carcass and takes no row.
+    add("0", "12.5", "45.6", "57.3", "095.5");
+    const std::string path = write();
+
+    const int pages = 1 + (1000 + summary::kReportRowsPerPage - 1) / summary::kReportRowsPerPage;
+    EXPECT_EQ(summary::dayReportPageCount(1000), pages);
+    ASSERT_EQ(pageCount(path), pages);
+    for (int page = 2; page <= pages; ++page) {
+        const std::string text = pageText(path, page, page);
+        EXPECT_NE(text.find("Sor Sorszám Idő Súly (kg)"), std::string::npos) << "page " << page;
+        const int firstRow = (page - 2) * summary::kReportRowsPerPage + 1;
+        EXPECT_NE(text.find("\n" + std::to_string(firstRow) + " " + std::to_string(firstRow) + " "),
+                  std::string::npos)
+            << "page " << page << "\n"
+            << text;
+        EXPECT_NE(text.find(std::to_string(page) + "/" + std::to_string(pages) + ". oldal"),
+                  std::string::npos);
+    }
+    EXPECT_NE(pageText(path, pages, pages).find("1000 1000 14:07"), std::string::npos);
+}
+
+} // namespace
