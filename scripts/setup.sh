@@ -10,6 +10,7 @@ STATION_PACKAGES=(
   libvterm-dev
   xvfb xauth fonts-liberation2 dbus-daemon
   poppler-utils
+  dpkg-dev
 )
 
 station_missing_packages() {

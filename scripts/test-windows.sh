@@ -9,11 +9,12 @@ STATION_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build_dir=$(realpath -m "${1:-$STATION_ROOT/build-windows}")
 
 # The test programs that run under Wine, one per line. Add a program here once its library
-# builds for Windows; "program:helper" also starts a Linux-side helper below before the run.
+# builds for Windows; "program:helper[,helper]" also starts Linux-side helpers below before the
+# run.
 WINDOWS_TESTS=(
   framework_tests
   serial_tests
-  serial_win32_tests:null_modem
+  serial_win32_tests:null_modem,hang_up_port
 )
 
 WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
@@ -83,6 +84,21 @@ null_modem() {
   link_com_port com6 "$dir/com6"
 }
 
+# COM11 on a pseudo-terminal whose far end hangs up once it has read one byte: a device that
+# goes away while the port is open.
+hang_up_port() {
+  local dir=$build_dir/com-ports
+  mkdir -p "$dir"
+  rm -f "$dir/com11"
+  socat pty,link="$dir/com11",raw,echo=0 SYSTEM:'head -c 1 >/dev/null' &
+  helper_pids+=($!)
+  for _ in $(seq 50); do
+    [ -e "$dir/com11" ] && break
+    sleep 0.1
+  done
+  link_com_port com11 "$dir/com11"
+}
+
 stop_helpers() {
   for pid in "${helper_pids[@]}"; do
     kill "$pid" 2>/dev/null || true
@@ -102,7 +118,7 @@ fi
 "$WINESERVER" -p || true # already running from an earlier command
 "$WINE64" cmd /c exit >/dev/null 2>&1 </dev/null || true
 
-for helper in $(printf '%s\n' "${helpers[@]}" | sort -u); do
+for helper in $(printf '%s\n' "${helpers[@]}" | tr ',' '\n' | sort -u); do
   "$helper"
 done
 
@@ -115,6 +131,8 @@ ctest --test-dir "$build_dir" -R "$regex" --output-on-failure -j "$(nproc)"
 linux_build=$(realpath -m "${STATION_LINUX_BUILD:-$STATION_ROOT/build}")
 cmake --build "$build_dir" -j "$(nproc)" --target di300-console
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
+  # What the Linux build needs (Qt for the simulator among it), as scripts/test.sh installs it.
+  source "$STATION_ROOT/scripts/setup.sh"
   cmake -S "$STATION_ROOT" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$linux_build" -j "$(nproc)" --target console_day_tests

@@ -26,6 +26,8 @@ PortFault classifyPortFault(int errorCode, int systemError) {
         return PortFault::Busy;
     case 5: // ERROR_ACCESS_DENIED: a port held elsewhere on opening, a pulled adapter later
         return opening ? PortFault::Busy : PortFault::DeviceGone;
+    case 21: // ERROR_NOT_READY: the far end of the line is gone (Wine on a closed pty says so)
+        return opening ? PortFault::NoSuchDevice : PortFault::DeviceGone;
     case 22:   // ERROR_BAD_COMMAND
     case 31:   // ERROR_GEN_FAILURE
     case 995:  // ERROR_OPERATION_ABORTED

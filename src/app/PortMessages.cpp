@@ -84,6 +84,10 @@ std::string operatorLines(const serial::TComPort& port, const serial::EComPort& 
 
 } // namespace
 
+std::string portRoleName(const serial::TComPort& port) {
+    return roleOf(port).name;
+}
+
 std::string portFailureMessage(const serial::TComPort& port, const serial::EComPort& error) {
     return operatorLines(port, error) + "\n" + error.what();
 }

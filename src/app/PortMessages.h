@@ -11,6 +11,8 @@ namespace app {
 // The operator's messages about the station's ports, all built here from the port's role
 // (Kijelző or UF-300), its device path and the error: what happened and what to do, in
 // Hungarian, with the serial layer's own text as the last line for support. UTF-8.
+// The port's role as the window names it: "UF-300" for Terminal, "Kijelző" for Display.
+std::string portRoleName(const serial::TComPort& port);
 std::string portFailureMessage(const serial::TComPort& port, const serial::EComPort& error);
 // Devices that went away while the communication ran, which the station has therefore closed;
 // serialText is the serial layer's own text of what showed it.

@@ -4,6 +4,7 @@
 #include "framework/ErrorReport.h"
 #include "framework/FormatSettings.h"
 #include "framework/LineList.h"
+#include "framework/Log.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
 #include "serial/ProfileFile.h"
@@ -12,6 +13,14 @@
 #include <algorithm>
 
 namespace app {
+
+namespace {
+void logPortState(const serial::TComPort& port, const char* state) {
+    framework::log(framework::LogTopic::Port, framework::LogLevel::Info, [&] {
+        return portRoleName(port) + " " + state + ": " + serial::devicePathOf(port.Port());
+    });
+}
+} // namespace
 
 using framework::MessageButton;
 using framework::MessageKind;
@@ -207,6 +216,12 @@ void Station::closeLostCommunication() {
     if (lost.empty())
         return;
     const std::string message = devicesLostMessage(lost);
+    for (const LostDevice& device : lost)
+        framework::log(framework::LogTopic::Port, framework::LogLevel::Warning, [&] {
+            return portRoleName(*device.port) +
+                   " elveszett: " + serial::devicePathOf(device.port->Port()) + " (" +
+                   device.serialText + ")";
+        });
     // Exactly as the communication button closes them: display first. A lost device fails
     // nothing while it closes, and a closed port reports no loss.
     for (serial::TComPort* port : {display_.get(), terminal_.get()})
@@ -215,8 +230,14 @@ void Station::closeLostCommunication() {
     framework::reportError(message);
 }
 
+void Station::setTrafficListener(const StationPortChannel::TrafficListener& listener) {
+    terminalChannel_.setTrafficListener(listener);
+    displayChannel_.setTrafficListener(listener);
+}
+
 void Station::TerminalAfterOpen() {
     std::erase_if(lost_, [&](const LostDevice& device) { return device.port == terminal_.get(); });
+    logPortState(*terminal_, "nyitva");
     services_.keepAwake.SetBusy(true);
     window_.setOpenButtonCaption(kCloseCaption);
     window_.setTerminalLed(true);
@@ -224,6 +245,7 @@ void Station::TerminalAfterOpen() {
 }
 
 void Station::TerminalBeforeClose() {
+    logPortState(*terminal_, "zárul");
     window_.setTerminalLed(false);
     services_.keepAwake.SetBusy(false);
     link_.LinkStop();
@@ -235,11 +257,13 @@ void Station::TerminalAfterClose() {
 
 void Station::DisplayAfterOpen() {
     std::erase_if(lost_, [&](const LostDevice& device) { return device.port == display_.get(); });
+    logPortState(*display_, "nyitva");
     window_.setDisplayLed(true);
     screen_.DisplayStart();
 }
 
 void Station::DisplayBeforeClose() {
+    logPortState(*display_, "zárul");
     window_.setDisplayLed(false);
     screen_.DisplayStop();
 }

@@ -88,6 +88,9 @@ public:
     framework::Operator& person() { return services_.person; }
     std::string iniPath() const { return fields_.AppDir + "di300.ini"; }
 
+    // Hears the bytes on both lines (the traffic view); an empty listener stops it.
+    void setTrafficListener(const StationPortChannel::TrafficListener& listener);
+
     // The port handlers, as the ports raise them.
     void TerminalAfterOpen();
     void TerminalBeforeClose();

@@ -29,11 +29,18 @@ bool StationPortChannel::Connected() const {
 
 int StationPortChannel::ReadText(std::string& text, int count) {
     text.clear();
-    return attempt([&] { return port_.ReadText(text, count); });
+    const int read = attempt([&] { return port_.ReadText(text, count); });
+    if (listener_ && !text.empty())
+        listener_(port_, TrafficDirection::Received, text);
+    return read;
 }
 
 int StationPortChannel::WriteText(const std::string& text) {
-    return attempt([&] { return port_.WriteText(text); });
+    const int written = attempt([&] { return port_.WriteText(text); });
+    if (listener_ && written > 0)
+        listener_(port_, TrafficDirection::Sent,
+                  std::string_view(text).substr(0, static_cast<std::size_t>(written)));
+    return written;
 }
 
 void StationPortChannel::PurgeBuffers(bool input, bool output) {

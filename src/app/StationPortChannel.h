@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/TrafficLine.h"
 #include "serial/ComPort.h"
 #include "serial/PortChannel.h"
 
@@ -17,7 +18,14 @@ public:
     // serialText: the serial layer's own text of the failure that showed the loss.
     using GoneHandler = std::function<void(serial::TComPort& port, const std::string& serialText)>;
 
+    // Hears every byte the handlers read or write on the port; empty while nobody listens,
+    // so the traffic costs nothing then. Main thread, as the handlers.
+    using TrafficListener = std::function<void(const serial::TComPort& port,
+                                               TrafficDirection direction, std::string_view bytes)>;
+
     StationPortChannel(serial::TComPort& port, GoneHandler onGone);
+
+    void setTrafficListener(TrafficListener listener) { listener_ = std::move(listener); }
 
     bool Connected() const override;
     int ReadText(std::string& text, int count) override;
@@ -29,6 +37,7 @@ private:
 
     serial::TComPort& port_;
     GoneHandler onGone_;
+    TrafficListener listener_;
 };
 
 } // namespace app

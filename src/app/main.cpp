@@ -1,12 +1,17 @@
-// The station program: one main window and its message loop. It takes no arguments of its own.
+// The station program: one main window and its message loop. Its only options are --version
+// and --help; the window system's standard options pass on to Qt.
+#include "app/CommandLine.h"
+#include "app/DataFolder.h"
 #include "app/ProgramDirectoryLock.h"
 #include "app/SystemCritical.h"
+#include "app/VersionText.h"
 #include "app/qt/ApplicationTitle.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/ProgramDirectory.h"
 #include "app/qt/QtOperator.h"
 #include "framework/Clock.h"
+#include "framework/qt/QtLog.h"
 #include "framework/qt/QtMainThread.h"
 #include "framework/qt/QtTimer.h"
 
@@ -22,12 +27,60 @@ using SystemKeepAwake = app::WindowsKeepAwake;
 using SystemKeepAwake = app::FreedesktopKeepAwake;
 #endif
 
+namespace {
+
+// Answers --version, --help and a refused command line without a display.
+int answerCommandLine(const app::CommandLineRequest& request, int argc, char** argv) {
+    using Action = app::CommandLineRequest::Action;
+    QCoreApplication core(argc, argv);
+    switch (request.action) {
+    case Action::ShowVersion:
+        std::cout << app::versionLine(app::GetVersionText());
+        return 0;
+    case Action::ShowHelp:
+        std::cout << app::helpText(app::describeDataFolder(app::chooseProgramDirectory()));
+        return 0;
+    case Action::Refuse:
+    case Action::Run:
+        break;
+    }
+    std::cerr << app::refusalText(request.problem);
+    return app::kUsageExitCode;
+}
+
+// A per-user folder is prepared at its first start; the operator is told once where it is.
+void prepareProgramDirectory(const app::DataFolderChoice& choice) {
+    if (choice.kind != app::DataFolderKind::PerUser)
+        return;
+    const app::PreparedDataFolder prepared =
+        app::prepareDataFolder(choice.folder, app::installedCategoryTemplate());
+    if (!prepared.problem.empty())
+        app::LocalizedMessageDlg(
+            QString::fromStdString(app::dataFolderFailedText(choice.folder, prepared.problem)),
+            framework::MessageKind::Error, framework::OK);
+    else if (prepared.created)
+        app::LocalizedMessageDlg(QString::fromStdString(app::dataFolderCreatedText(choice.folder)),
+                                 framework::MessageKind::Information, framework::OK);
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
+    const app::CommandLineRequest request =
+        app::parseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (request.action != app::CommandLineRequest::Action::Run)
+        return answerCommandLine(request, argc, argv);
+
     QApplication application(argc, argv);
     app::setApplicationTitle(app::kStationTitle);
+    app::applyDesktopIdentity();
+    framework::installQtLog();
 
-    // Before anything in the program directory is read or written.
-    const std::string programDirectory = app::programDirectory();
+    // The folder must stand before its lock file can; then the lock comes before anything in
+    // it is read or written by the station.
+    const app::DataFolderChoice chosen = app::chooseProgramDirectory();
+    prepareProgramDirectory(chosen);
+    const std::string& programDirectory = chosen.folder;
     const app::ProgramDirectoryLock oneStation(programDirectory);
     if (oneStation.state() == app::ProgramDirectoryLock::State::HeldElsewhere) {
         app::QtOperator().LocalizedMessageDlg(app::stationAlreadyRunsMessage(programDirectory),

@@ -1,6 +1,7 @@
 #include "instrument/RecordIntake.h"
 
 #include "framework/ErrorReport.h"
+#include "framework/Log.h"
 #include "instrument/FrameLayout.h"
 
 #include <cstdio>
@@ -68,8 +69,11 @@ bool RecordIntake::isRepeatOfLastCarcass(std::int32_t sequence) const {
 
 void RecordIntake::handleFrame(Progress& progress) {
     const std::int32_t sequence = readWholeNumber(fields_.TermBuffer, kSequenceColumns);
+    progress.sequence = sequence;
+    progress.weight = fields_.PendingWeight;
     std::string lean;
     if (sequence < fields_.LastSerial) {
+        progress.outcome = "sorrenden kívüli, nem kerül a naplóba";
         // Out of order: shown with zero values, nothing kept, the waiting weight dropped.
         fields_.TermBuffer.clear();
         fields_.PendingWeight = kNoWeight;
@@ -78,6 +82,7 @@ void RecordIntake::handleFrame(Progress& progress) {
         lean = "00.0";
     } else {
         if (isRepeatOfLastCarcass(sequence)) {
+            progress.outcome = "ismételt, az utolsó sort cseréli";
             journals_.grading().replaceLastLine(fields_.TermBuffer);
             progress.journalsChanged = true;
             const std::string lastWeightLine = journals_.weight().lastLine();
@@ -88,9 +93,11 @@ void RecordIntake::handleFrame(Progress& progress) {
                 fields_.PendingWeight = columnText(lastWeightLine, kWeightLineWeightColumns);
         } else {
             if (!(fields_.PendingWeight > kNoWeight)) {
+                progress.outcome = "súly nélkül, eldobva";
                 progress.dropped = true;
                 return;
             }
+            progress.outcome = "új hasított test";
             journals_.grading().appendLine(fields_.TermBuffer);
             journals_.weight().appendLine(weightLine(clock_.now(), fields_.PendingWeight));
             progress.journalsChanged = true;
@@ -108,6 +115,10 @@ void RecordIntake::handleFrame(Progress& progress) {
 }
 
 void RecordIntake::finish(const Progress& progress, std::vector<std::exception_ptr>& failures) {
+    framework::log(framework::LogTopic::Record, framework::LogLevel::Info, [&] {
+        return "rekord " + std::to_string(progress.sequence) + ", súly " + progress.weight + ": " +
+               progress.outcome;
+    });
     attempt(failures, [&] { link_.resumePolling(); });
     // A record that reached the display saves both journals even when nothing changed (an
     // out-of-order record); one that failed earlier saves them only when they changed.

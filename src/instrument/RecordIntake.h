@@ -36,6 +36,10 @@ private:
         bool dropped = false;
         bool journalsChanged = false;
         bool displayed = false;
+        // For the service log: what the record was taken as, its number and weight.
+        const char* outcome = "nem olvasható";
+        std::int32_t sequence = 0;
+        std::string weight;
     };
 
     void handleFrame(Progress& progress);

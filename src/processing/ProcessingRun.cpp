@@ -1,6 +1,7 @@
 #include "processing/ProcessingRun.h"
 
 #include "framework/FormatSettings.h"
+#include "framework/Log.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
 #include "processing/HoldingCode.h"
@@ -164,8 +165,11 @@ ProcessingResult runProcessing(instrument::WorkingFields& fields,
     ProcessingResult result;
     if (window.terminalOpen())
         window.communicationButtonAction();
-    if (!passesChecks(fields, gradingJournal, weightJournal, inputs, person))
+    if (!passesChecks(fields, gradingJournal, weightJournal, inputs, person)) {
+        framework::log(framework::LogTopic::Processing, framework::LogLevel::Info,
+                       [] { return std::string("feldolgozás: az ellenőrzésen megállt"); });
         return result;
+    }
 
     dayFile.Close();
     dayFile.SetFileName(fields.DayFilePath);
@@ -209,6 +213,11 @@ ProcessingResult runProcessing(instrument::WorkingFields& fields,
     dayFile.SaveToFile(fields.DayFilePath);
     window.disableProcessingButton();
     result.completed = true;
+    framework::log(framework::LogTopic::Processing, framework::LogLevel::Info, [&] {
+        return "feldolgozás: " + fields.DayFilePath + ", " + std::to_string(lines) + " naplósor, " +
+               std::to_string(result.rowsWritten) + " sor a napi fájlban, " +
+               std::to_string(result.leftOutLines.size()) + " kihagyva";
+    });
     if (!result.leftOutLines.empty())
         tell(person, leftOutWarning(result.leftOutLines), MessageKind::Warning);
     return result;

@@ -228,7 +228,8 @@ public:
                 break;
             if (!readPending_ && status.cbInQue > 0)
                 readQueued(std::min<DWORD>(status.cbInQue, kChunk));
-            if (!armWakeRead())
+            // Another round only when the next read found a byte at once.
+            if (!armWakeRead() || readPending_)
                 break;
         }
         input.data += std::exchange(carried_, std::string{});

@@ -21,6 +21,7 @@
 #include <QTest>
 #include <algorithm>
 #include <gmock/gmock.h>
+#include <map>
 
 using namespace app_test;
 using testing::ElementsAre;
@@ -90,7 +91,7 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
                                               QString(" Vágóhídi adatok ")}));
     QStringList labels;
     for (QLabel* label : w.findChildren<QLabel*>())
-        labels << label->text();
+        labels << label->text().remove(QLatin1Char('&'));
     EXPECT_THAT(labels,
                 testing::IsSupersetOf({QString("Vágás kezdete:"), QString("Min. engsz.:"),
                                        QString("Vágóhíd tenyészetkódja:"),
@@ -99,13 +100,13 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
 
     QStringList menu;
     for (QAction* action : w.menuBar()->actions()) {
-        menu << action->text();
+        menu << action->text().remove(QLatin1Char('&'));
         if (action->menu())
             for (QAction* item : action->menu()->actions())
-                menu << "  " + item->text();
+                menu << "  " + item->text().remove(QLatin1Char('&'));
     }
     EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző",
-                                 "Összesítő", "Kilépés", "Névjegy"}));
+                                 "Összesítő", "Forgalom", "Kilépés", "Névjegy"}));
 
     QHeaderView* header = w.DBGrid1->horizontalHeader();
     ASSERT_EQ(header->count(), 11);
@@ -119,6 +120,49 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
     EXPECT_EQ(w.DBGrid1->focusPolicy(), Qt::NoFocus);
 }
 
+// Keyboards and screen readers: each field is announced by its label, the lamps by their port
+// and state, and no two Alt letters of the window (menu, buttons, labels) are the same.
+TEST_F(MainWindowTest, FieldsLampsAndAltLettersForKeyboardsAndScreenReaders) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+
+    std::map<QWidget*, QString> buddies;
+    std::map<QString, QString> altLetters; // letter -> what it belongs to
+    const auto claim = [&](const QString& letter, const QString& owner) {
+        EXPECT_FALSE(altLetters.count(letter))
+            << "Alt+" << letter.toStdString() << ": " << owner.toStdString() << " and "
+            << altLetters[letter].toStdString();
+        altLetters[letter] = owner;
+    };
+    for (QLabel* label : w.findChildren<QLabel*>()) {
+        if (label->buddy())
+            buddies[label->buddy()] = label->text().remove(QLatin1Char('&'));
+        if (const QKeySequence mnemonic = QKeySequence::mnemonic(label->text());
+            !mnemonic.isEmpty())
+            claim(mnemonic.toString(), label->text());
+    }
+    EXPECT_EQ(buddies[w.DateEdit1], QString("Vágás kezdete:"));
+    EXPECT_EQ(buddies[w.ValEdit3], QString("Min. engsz.:"));
+    EXPECT_EQ(buddies[w.ValEdit1], QString("Vágóhíd tenyészetkódja:"));
+    EXPECT_EQ(buddies[w.ValEdit2], QString("Terminál gyári száma:"));
+    EXPECT_EQ(buddies[w.ve_VagSorsz], QString("Kezdő vágási sorszám:"));
+    for (QAction* action : w.menuBar()->actions())
+        claim(QKeySequence::mnemonic(action->text()).toString(), action->text());
+    for (QPushButton* button : {w.btn_Open, w.btn_Feldolgozas}) {
+        ASSERT_FALSE(button->shortcut().isEmpty()) << button->text().toStdString();
+        claim(button->shortcut().toString(), button->text());
+    }
+    EXPECT_EQ(altLetters.size(), 12u);
+
+    EXPECT_EQ(w.LED1->accessibleName(), QString("UF-300: zárva"));
+    EXPECT_EQ(w.LED2->accessibleName(), QString("Kijelző: zárva"));
+    w.btn_Open->click();
+    EXPECT_EQ(w.LED1->accessibleName(), QString("UF-300: nyitva"));
+    EXPECT_EQ(w.LED2->accessibleName(), QString("Kijelző: nyitva"));
+    w.btn_Open->click();
+}
+
 // Tab and Shift+Tab leave a journal view; what the operator types by hand stays possible.
 TEST_F(MainWindowTest, TabInAJournalViewMovesTheFocus) {
     layOut();
@@ -126,15 +170,23 @@ TEST_F(MainWindowTest, TabInAJournalViewMovesTheFocus) {
     app::Tfrm_DI300& w = open();
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } presses[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+        {"Ctrl+Tab", Qt::Key_Tab, Qt::ControlModifier},
+    };
     for (QPlainTextEdit* memo : {w.Memo1, w.Memo}) {
-        for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-            SCOPED_TRACE(memo->objectName().toStdString() +
-                         (key == Qt::Key_Tab ? " Tab" : " Backtab"));
+        for (const auto& press : presses) {
+            SCOPED_TRACE(memo->objectName().toStdString() + " " + press.name);
             memo->setFocus();
             ASSERT_TRUE(QTest::qWaitFor([&] { return memo->hasFocus(); }));
             memo->clear();
             QTest::keyClicks(memo, "095.5");
-            QTest::keyClick(memo, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            QTest::keyClick(memo, press.key, press.modifiers);
             EXPECT_FALSE(memo->hasFocus());
             EXPECT_EQ(memo->toPlainText(), QString("095.5"));
         }

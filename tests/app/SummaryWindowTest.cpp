@@ -55,7 +55,7 @@ protected:
 
     summary::TSummaryWindow& openSummary() {
         for (QAction* action : window->menuBar()->actions()) {
-            if (action->text() == QString("Összesítő"))
+            if (action->text().remove(QLatin1Char('&')) == QString("Összesítő"))
                 action->trigger();
         }
         EXPECT_NE(window->frm_Osszesito, nullptr);

@@ -234,6 +234,35 @@ TEST(Win32Port, FailuresCarryTheWindowsErrorCode) {
     }
 }
 
+// A device whose far end hangs up is reported once, as an I/O line error carrying the system's
+// code, and later writes fail with that code. COM11's far end (STATION_COM_GONE) hangs up
+// after it has read one byte.
+TEST(Win32Port, ADeviceThatGoesAwayIsReportedOnceWithItsCode) {
+    TestLoop loop;
+    TComPort port("Lost", loop);
+    port.SetPort(comPort("STATION_COM_GONE", "COM11"));
+    port.SetSyncMethod(smNone);
+    Recorder log;
+    port.OnError = [&](TComPort&, TComErrors errors) {
+        log.add(errors.contains(ceIO) ? "lost" : "other");
+    };
+    port.OpenPort();
+    port.WriteText("x");
+    ASSERT_TRUE(log.waitFor([&] { return log.contains("lost"); }, std::chrono::seconds(20)));
+    const int code = port.DeviceGoneError();
+    EXPECT_GT(code, 0);
+    try {
+        port.WriteText("y");
+        ADD_FAILURE() << "wrote to a device that is gone";
+    } catch (const EComPort& error) {
+        EXPECT_EQ(error.ErrorCode(), CE_WriteFailed);
+        EXPECT_EQ(error.SystemError(), code);
+    }
+    EXPECT_EQ(log.entries(), std::vector<std::string>{"lost"});
+    port.ClosePort();
+    EXPECT_FALSE(port.Connected());
+}
+
 // The port list reads the registry key the serial drivers fill, sorted as text.
 TEST(Win32Port, InstalledPortsComeFromTheRegistrySortedAsText) {
     HKEY key = nullptr;

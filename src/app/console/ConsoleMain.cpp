@@ -5,6 +5,7 @@
 //
 // Usage: di300-console <program-directory> <weight-journal-lines> [limit-seconds]
 
+#include "app/ProgramDirectoryLock.h"
 #include "app/Station.h"
 #include "app/SystemCritical.h"
 #include "app/console/ConsoleLoop.h"
@@ -67,6 +68,13 @@ int main(int argc, char** argv) {
         appDir += '/';
     const int wantedLines = std::stoi(argv[2]);
     const seconds limit{argc > 3 ? std::stoi(argv[3]) : 300};
+
+    // Two stations on one program directory would save over each other's journals.
+    const app::ProgramDirectoryLock oneStation(appDir);
+    if (oneStation.state() == app::ProgramDirectoryLock::State::HeldElsewhere) {
+        std::cerr << "di300-console: " << app::stationAlreadyRunsMessage(appDir) << std::endl;
+        return 1;
+    }
 
     framework::setErrorReporter([](const std::string& message) {
         std::cerr << "di300-console: error: " << message << std::endl;

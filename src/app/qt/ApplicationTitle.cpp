@@ -1,6 +1,12 @@
 #include "app/qt/ApplicationTitle.h"
 
 #include <QGuiApplication>
+#include <QIcon>
+
+// The resources of a static library are brought in by name, outside any namespace.
+static void loadStationIcons() {
+    Q_INIT_RESOURCE(StationIcons);
+}
 
 namespace app {
 
@@ -19,6 +25,15 @@ void setApplicationTitle(const QString& title) {
 
 QString applicationTitle() {
     return storedTitle();
+}
+
+void applyDesktopIdentity() {
+    loadStationIcons();
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/di300/di300-%1.png").arg(size), QSize(size, size));
+    QGuiApplication::setWindowIcon(icon);
+    QGuiApplication::setDesktopFileName(kDesktopEntryName);
 }
 
 } // namespace app

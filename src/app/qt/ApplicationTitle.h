@@ -10,6 +10,12 @@ namespace app {
 inline const QString kStationTitle = QStringLiteral("TAMLOR UF-300 adatgyűjtő");
 
 void setApplicationTitle(const QString& title);
+
+// The name of the station's desktop entry (di300.desktop): the window system matches the
+// windows to the entry by it.
+inline const QString kDesktopEntryName = QStringLiteral("di300");
+// The station's icon on every window, and its windows tied to its desktop entry.
+void applyDesktopIdentity();
 QString applicationTitle();
 
 } // namespace app

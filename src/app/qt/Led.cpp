@@ -13,7 +13,19 @@ void TLed::setOn(bool on) {
     if (on == on_)
         return;
     on_ = on;
+    updateAccessibleName();
     update();
+}
+
+void TLed::setAccessiblePrefix(const QString& prefix) {
+    prefix_ = prefix;
+    updateAccessibleName();
+}
+
+void TLed::updateAccessibleName() {
+    if (prefix_.isEmpty())
+        return;
+    setAccessibleName(prefix_ + (on_ ? QStringLiteral(": nyitva") : QStringLiteral(": zárva")));
 }
 
 void TLed::paintEvent(QPaintEvent*) {

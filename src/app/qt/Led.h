@@ -12,6 +12,8 @@ public:
     explicit TLed(QWidget* parent = nullptr);
 
     void setOn(bool on);
+    // Screen readers hear "<prefix>: nyitva" or "<prefix>: zárva" (the port's state).
+    void setAccessiblePrefix(const QString& prefix);
     bool isOn() const { return on_; }
     QSize sizeHint() const override { return {17, 17}; }
 
@@ -19,7 +21,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void updateAccessibleName();
+
     bool on_ = false;
+    QString prefix_;
 };
 
 } // namespace app

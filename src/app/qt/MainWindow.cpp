@@ -3,6 +3,7 @@
 #include "app/qt/AboutBox.h"
 #include "app/qt/MemoJournalView.h"
 #include "app/qt/MessageDialog.h"
+#include "app/qt/TrafficWindow.h"
 #include "dayfile/DayFile.h"
 #include "dayfile/qt/DataSetTableModel.h"
 #include "framework/ErrorReport.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -54,23 +56,50 @@ QGroupBox* groupBox(QWidget* parent, const QString& caption, QRect frame) {
     return box;
 }
 
-QLabel* label(QWidget* parent, const QString& text, QPoint at) {
+QLabel* label(QWidget* parent, const QString& text, QPoint at, QWidget* buddy = nullptr) {
     auto* shown = new QLabel(text, parent);
     shown->setFont(arial(8, true));
     shown->adjustSize();
     shown->move(at);
+    // The field is announced by its label, and the label's Alt letter moves into it.
+    if (buddy)
+        shown->setBuddy(buddy);
     return shown;
 }
 
+// Alt letters of the buttons that cannot carry a mnemonic in their fixed captions.
+void setAltShortcut(QPushButton* button, Qt::Key key, const QString& hint) {
+    button->setShortcut(QKeySequence(Qt::ALT | key));
+    button->setToolTip(hint);
+}
+
+// Tab leaves a journal view, as a multi-line box does on the operators' platform, and so does
+// Ctrl+Tab: a TAB typed into a journal would make a line of its own kind and break the pairing
+// of the two journals. Everything else is typed as in any text box.
+class JournalMemo : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
+            QPlainTextEdit::keyPressEvent(event);
+            return;
+        }
+        const bool backwards =
+            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
+        focusNextPrevChild(!backwards);
+        event->accept();
+    }
+};
+
 QPlainTextEdit* memo(QWidget* parent, QRect frame, const char* name) {
-    auto* view = new QPlainTextEdit(parent);
+    auto* view = new JournalMemo(parent);
     view->setObjectName(QString::fromLatin1(name));
     view->setGeometry(frame);
     view->setFont(courier());
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    // Tab leaves the box, as multi-line boxes do on the operators' platform: a TAB typed into a
-    // journal would become a line of its own kind and break the pairing of the two journals.
     view->setTabChangesFocus(true);
     return view;
 }
@@ -117,7 +146,8 @@ Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
 
 Tfrm_DI300::~Tfrm_DI300() {
     // The ports go before the controls their handlers show the state in, and the grid's model
-    // before the dataset it follows.
+    // before the dataset it follows. The traffic view stops listening before the station goes.
+    delete traffic_;
     station_.reset();
     delete DBGrid1;
 }
@@ -135,43 +165,47 @@ void Tfrm_DI300::buildControls() {
     Memo = memo(GroupBox2, {8, 19, 473, 246}, "Memo");
 
     auto* GroupBox1 = groupBox(Panel1, QStringLiteral(" Vágóhídi adatok "), {720, 8, 176, 209});
-    label(GroupBox1, QStringLiteral("Vágás kezdete:"), {15, 22});
     DateEdit1 = new widgets::TDateEdit(clock_, GroupBox1);
     DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
     DateEdit1->setGeometry(14, 38, 146, 24);
     DateEdit1->setOnEnter([this] { DateEdit1Enter(); });
     DateEdit1->setOnChange([this] { DateEdit1Change(); });
-    label(GroupBox1, QStringLiteral("Min. engsz.:"), {16, 70});
+    label(GroupBox1, QStringLiteral("&Vágás kezdete:"), {15, 22}, DateEdit1);
     ValEdit3 =
         validateEdit(GroupBox1, {15, 86, 146, 24}, "ValEdit3", widgets::DisplayFormat::dfDecimal);
-    label(GroupBox1, QStringLiteral("Vágóhíd tenyészetkódja:"), {15, 115});
+    label(GroupBox1, QStringLiteral("&Min. engsz.:"), {16, 70}, ValEdit3);
     ValEdit1 =
         validateEdit(GroupBox1, {14, 131, 147, 24}, "ValEdit1", widgets::DisplayFormat::dfDecimal);
-    label(GroupBox1, QStringLiteral("Terminál gyári száma:"), {15, 161});
+    label(GroupBox1, QStringLiteral("Vágóhíd &tenyészetkódja:"), {15, 115}, ValEdit1);
     ValEdit2 = validateEdit(GroupBox1, {14, 177, 147, 24}, "ValEdit2",
                             widgets::DisplayFormat::dfCheckChars);
     ValEdit2->setCheckChars(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/ -"));
+    label(GroupBox1, QStringLiteral("Terminál &gyári száma:"), {15, 161}, ValEdit2);
 
     btn_Open = new QPushButton(QString::fromStdString(kOpenCaption), Panel1);
     btn_Open->setObjectName(QStringLiteral("btn_Open"));
     btn_Open->setGeometry(719, 221, 176, 27);
     connect(btn_Open, &QPushButton::clicked, this, &Tfrm_DI300::btn_OpenClick);
+    setAltShortcut(btn_Open, Qt::Key_O,
+                   QStringLiteral("Kommunikáció indítása és lezárása (Alt+O)"));
 
     auto* GroupBox5 = groupBox(Panel1, QString(), {720, 248, 176, 33});
     label(GroupBox5, QStringLiteral("Kijelző:"), {7, 12});
     LED2 = new TLed(GroupBox5);
     LED2->setObjectName(QStringLiteral("LED2"));
     LED2->move(49, 10);
+    LED2->setAccessiblePrefix(QStringLiteral("Kijelző"));
     label(GroupBox5, QStringLiteral("UF-300:"), {106, 12});
     LED1 = new TLed(GroupBox5);
     LED1->setObjectName(QStringLiteral("LED1"));
     LED1->move(151, 10);
+    LED1->setAccessiblePrefix(QStringLiteral("UF-300"));
 
     auto* GroupBox3 = groupBox(Panel1, QString(), {8, 281, 889, 292});
-    label(GroupBox3, QStringLiteral("Kezdő vágási sorszám:"), {8, 16});
     ve_VagSorsz = validateEdit(GroupBox3, {144, 13, 41, 20}, "ve_VagSorsz",
                                widgets::DisplayFormat::dfInteger);
+    label(GroupBox3, QStringLiteral("Kezdő vágási &sorszám:"), {8, 16}, ve_VagSorsz);
     ve_VagSorsz->setHasMinValue(true);
     ve_VagSorsz->setMinValue(1);
     ve_VagSorsz->setMaxValue(9999);
@@ -181,6 +215,7 @@ void Tfrm_DI300::buildControls() {
     btn_Feldolgozas->setObjectName(QStringLiteral("btn_Feldolgozas"));
     btn_Feldolgozas->setGeometry(728, 10, 150, 25);
     connect(btn_Feldolgozas, &QPushButton::clicked, this, &Tfrm_DI300::btn_FeldolgozasClick);
+    setAltShortcut(btn_Feldolgozas, Qt::Key_F, QStringLiteral("Feldolgozás (Alt+F)"));
 
     DBGrid1 = new QTableView(GroupBox3);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -200,12 +235,15 @@ void Tfrm_DI300::buildControls() {
 
 void Tfrm_DI300::buildMenu() {
     QMenuBar* MainMenu1 = menuBar();
-    QMenu* mnu_KommBeall = MainMenu1->addMenu(QStringLiteral("Kommunikációs beállítások"));
-    mnu_TermCS = mnu_KommBeall->addAction(QStringLiteral("Terminál"));
-    mnu_DispCS = mnu_KommBeall->addAction(QStringLiteral("Kijelző"));
-    mnu_Osszesito = MainMenu1->addAction(QStringLiteral("Összesítő"));
-    mnu_Kilepes = MainMenu1->addAction(QStringLiteral("Kilépés"));
-    mnu_About = MainMenu1->addAction(QStringLiteral("Névjegy"));
+    // Alt letters: K, E, R, L, N here; O and F on the buttons; V, M, T, G, S on the fields.
+    QMenu* mnu_KommBeall = MainMenu1->addMenu(QStringLiteral("&Kommunikációs beállítások"));
+    mnu_TermCS = mnu_KommBeall->addAction(QStringLiteral("&Terminál"));
+    mnu_DispCS = mnu_KommBeall->addAction(QStringLiteral("&Kijelző"));
+    mnu_Osszesito = MainMenu1->addAction(QStringLiteral("Össz&esítő"));
+    mnu_Forgalom = MainMenu1->addAction(QStringLiteral("Fo&rgalom"));
+    mnu_Kilepes = MainMenu1->addAction(QStringLiteral("Ki&lépés"));
+    mnu_About = MainMenu1->addAction(QStringLiteral("&Névjegy"));
+    connect(mnu_Forgalom, &QAction::triggered, this, &Tfrm_DI300::mnu_ForgalomClick);
     connect(mnu_TermCS, &QAction::triggered, this, &Tfrm_DI300::mnu_TermCSClick);
     connect(mnu_DispCS, &QAction::triggered, this, &Tfrm_DI300::mnu_DispCSClick);
     connect(mnu_Kilepes, &QAction::triggered, this, &Tfrm_DI300::mnu_KilepesClick);
@@ -297,6 +335,14 @@ void Tfrm_DI300::mnu_AboutClick() {
 
 void Tfrm_DI300::mnu_KilepesClick() {
     close();
+}
+
+void Tfrm_DI300::mnu_ForgalomClick() {
+    if (!traffic_)
+        traffic_ = new TrafficWindow(*station_, this);
+    traffic_->show();
+    traffic_->raise();
+    traffic_->activateWindow();
 }
 
 void Tfrm_DI300::mnu_OsszesitoClick() {

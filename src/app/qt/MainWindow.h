@@ -31,6 +31,7 @@ class TSummaryWindow;
 namespace app {
 
 class MemoJournalView;
+class TrafficWindow;
 
 // The station's main window: journals, site fields, slaughter date, port state, the day-file
 // grid and the commands. Each handler hands its work to the station's composition and passes
@@ -61,6 +62,7 @@ public:
     QAction* mnu_DispCS = nullptr;
     QAction* mnu_Kilepes = nullptr;
     QAction* mnu_About = nullptr;
+    QAction* mnu_Forgalom = nullptr;
     QAction* mnu_Osszesito = nullptr;
     // The day's summary, made when the menu command first opens it.
     summary::TSummaryWindow* frm_Osszesito = nullptr;
@@ -75,6 +77,7 @@ public Q_SLOTS:
     void mnu_DispCSClick();
     void mnu_AboutClick();
     void mnu_KilepesClick();
+    void mnu_ForgalomClick();
     void mnu_OsszesitoClick();
     void btn_JelentesClick();
 
@@ -107,6 +110,8 @@ private:
     std::unique_ptr<MemoJournalView> weightView_;
     std::unique_ptr<processing::ManualCategoryChoice> manualCategory_;
     std::unique_ptr<Station> station_;
+    // Made at its first opening, kept (and silent) while closed.
+    TrafficWindow* traffic_ = nullptr;
     bool dateChangeByStation_ = false;
     bool closed_ = false;
 };

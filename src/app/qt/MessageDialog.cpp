@@ -3,6 +3,7 @@
 #include "app/qt/ApplicationTitle.h"
 #include "framework/ErrorReport.h"
 #include "framework/ReportQueue.h"
+#include "framework/qt/QtLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -207,7 +208,19 @@ void TMessageDialog::closeEvent(QCloseEvent* event) {
     event->ignore();
 }
 
+namespace {
+// What the operator is told goes to the service log on one line.
+QString oneLogLine(QString text) {
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(" / "));
+    return text.replace(QLatin1Char('\n'), QStringLiteral(" / "));
+}
+} // namespace
+
 int LocalizedMessageDlg(const QString& text, MessageKind kind, MessageButtons buttons) {
+    if (kind == MessageKind::Warning || kind == MessageKind::Error)
+        qCWarning(framework::logOperator).noquote() << captionOf(kind) << oneLogLine(text);
+    else
+        qCInfo(framework::logOperator).noquote() << captionOf(kind) << oneLogLine(text);
     TMessageDialog dialog(text, {captionOf(kind), kind, true}, buttons);
     if (auto sound = soundOf(kind))
         soundPlayer()(*sound);
@@ -222,6 +235,7 @@ QString errorBoxText(const QString& message, int count) {
 }
 
 void ShowStandardErrorBox(const QString& message, int count) {
+    qCWarning(framework::logOperator).noquote() << oneLogLine(errorBoxText(message, count));
     TMessageDialog dialog(errorBoxText(message, count),
                           {applicationTitle(), MessageKind::Error, false}, MessageButton::OK);
     soundPlayer()(MessageSound::Stop);
