@@ -56,9 +56,17 @@ std::vector<std::string> existingLines(const std::string& path) {
     return framework::fileExists(path) ? framework::loadLines(path) : std::vector<std::string>{};
 }
 
-void createWhenMissing(const std::string& path) {
-    if (!framework::fileExists(path))
-        framework::saveLines(path, {});
+// A new day's two empty journals come as a pair too, so a crash never leaves one of them.
+void createWhenMissing(const std::string& gradingPath, const std::string& weightPath,
+                       const std::string& pairMarkerPath) {
+    const bool gradingMissing = !framework::fileExists(gradingPath);
+    const bool weightMissing = !framework::fileExists(weightPath);
+    if (gradingMissing && weightMissing)
+        framework::replaceFilesTogether({{gradingPath, ""}, {weightPath, ""}}, pairMarkerPath);
+    else if (gradingMissing)
+        framework::saveLines(gradingPath, {});
+    else if (weightMissing)
+        framework::saveLines(weightPath, {});
 }
 
 // Completes the pairs of saves that a crash interrupted (of any day, so that none of their
@@ -97,8 +105,7 @@ void DailyJournals::DateEdit1Change(std::chrono::year_month_day date) {
     std::vector<std::string> gradingLines = existingLines(gradingPath);
     std::vector<std::string> weightLines = existingLines(weightPath);
     // A day without files starts empty, whatever day the views showed before.
-    createWhenMissing(gradingPath);
-    createWhenMissing(weightPath);
+    createWhenMissing(gradingPath, weightPath, pairMarkerPath(fields_.AppDir, date));
 
     grading_.setLines(gradingLines);
     fields_.GradingJournalPath = gradingPath;
