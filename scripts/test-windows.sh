@@ -13,6 +13,12 @@ build_dir=$(realpath -m "${1:-$STATION_ROOT/build-windows}")
 # run.
 WINDOWS_TESTS=(
   framework_tests
+  dayfile_tests
+  widgets_rules_tests
+  instrument_tests
+  processing_tests
+  summary_tests
+  app_core_tests
   serial_tests
   serial_win32_tests:null_modem,hang_up_port
 )

@@ -1,6 +1,7 @@
 #include "instrument/DailyJournals.h"
 
 #include "framework/LineList.h"
+#include "framework/PathSeparator.h"
 #include "framework/ReplaceTogether.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
@@ -13,11 +14,7 @@ namespace instrument {
 
 namespace {
 
-#ifdef _WIN32
-constexpr char kPathSeparator = '\\';
-#else
-constexpr char kPathSeparator = '/';
-#endif
+using framework::kPathSeparator;
 
 std::string yymmdd(std::chrono::year_month_day date) {
     char digits[32];

@@ -2,6 +2,7 @@
 
 #include "framework/FormatSettings.h"
 #include "framework/Log.h"
+#include "framework/PathSeparator.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
 #include "processing/HoldingCode.h"
@@ -17,11 +18,7 @@ namespace {
 
 using framework::MessageKind;
 
-#ifdef _WIN32
-constexpr char kPathSeparator = '\\';
-#else
-constexpr char kPathSeparator = '/';
-#endif
+using framework::kPathSeparator;
 
 // How many line numbers the left-out warning lists before it only counts the rest.
 constexpr std::size_t kListedLines = 20;

@@ -1,7 +1,5 @@
 #include "serial/InstalledPorts.h"
 
-#include "framework/AsciiText.h"
-
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
@@ -16,12 +14,6 @@ namespace serial {
 namespace fs = std::filesystem;
 
 namespace {
-
-bool lessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return framework::lowerAscii(x) < framework::lowerAscii(y);
-    });
-}
 
 std::string driverOf(const fs::path& entry) {
     std::error_code error;
@@ -57,10 +49,6 @@ std::string portNameOf(const std::string& ttyName) {
 }
 
 } // namespace
-
-void SortPortNames(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(), lessIgnoringCase);
-}
 
 std::vector<std::string> ListInstalledPorts(const std::string& sysClassTty) {
     std::vector<std::string> names;

@@ -1,20 +1,11 @@
 // The installed ports on Windows: the values of the registry key the serial drivers fill.
 
-#include "framework/AsciiText.h"
 #include "serial/InstalledPorts.h"
 
 #include <algorithm>
 #include <windows.h>
 
 namespace serial {
-
-void SortPortNames(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](char x, char y) { return framework::lowerAscii(x) < framework::lowerAscii(y); });
-    });
-}
 
 // The folder argument has no meaning here: the registry is the only source.
 std::vector<std::string> ListInstalledPorts(const std::string&) {

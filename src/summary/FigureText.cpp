@@ -21,10 +21,10 @@ std::string percentText(double percent) {
 }
 
 int countStep(int highest) {
-    for (int power = 1;; power *= 10) {
-        for (int factor : {1, 2, 5}) {
-            if (highest <= factor * power * 5 || power > 100'000'000)
-                return factor * power;
+    for (long long power = 1;; power *= 10) {
+        for (long long factor : {1, 2, 5}) {
+            if (highest <= factor * power * 5)
+                return static_cast<int>(factor * power);
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -120,6 +121,33 @@ TEST(MemoJournalViewTest, EveryWindows1250ByteSurvivesTheBoxAndTheFile) {
     view.loadFromFile(dir.file("S240315.txt"));
     EXPECT_THAT(view.lines(), ElementsAre("a", "b", "c"));
     EXPECT_THROW(view.loadFromFile(dir.file("missing.txt")), framework::FileError);
+}
+
+} // namespace
+
+namespace {
+
+// Only the operator's own edits are told: the view's changes come with records and date
+// changes, which the summary follows on its own.
+TEST(MemoJournalViewTest, TellsHandEditsButNotItsOwnChanges) {
+    QPlainTextEdit memo;
+    app::MemoJournalView view(memo);
+    int handEdits = 0;
+    view.onHandEdit = [&] { ++handEdits; };
+    view.appendLine("a");
+    view.appendLine("b");
+    view.replaceLastLine("c");
+    view.setLines({"x", "y"});
+    view.appendLine("");
+    view.clear();
+    EXPECT_EQ(handEdits, 0);
+
+    memo.setPlainText("typed");
+    EXPECT_GT(handEdits, 0);
+    handEdits = 0;
+    QTextCursor cursor(memo.document());
+    cursor.insertText("more ");
+    EXPECT_EQ(handEdits, 1);
 }
 
 } // namespace

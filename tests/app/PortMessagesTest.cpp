@@ -2,21 +2,59 @@
 
 #include "TempDir.h"
 #include "TestLoop.h"
+#include "serial/PortBackend.h"
 
 #include <cerrno>
 #include <gmock/gmock.h>
+#include <vector>
+
+#ifndef _WIN32
 #include <grp.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
 using serial::EComPort;
 
+// The system's numbers for the same failures: Windows' error codes, errno elsewhere.
+#ifdef _WIN32
+constexpr int kNoDevice = 2;        // ERROR_FILE_NOT_FOUND
+constexpr int kDeviceGone = 1167;   // ERROR_DEVICE_NOT_CONNECTED
+constexpr int kInvalidSetting = 87; // ERROR_INVALID_PARAMETER
+#else
+constexpr int kNoDevice = EIO; // no answer on opening
+constexpr int kDeviceGone = EIO;
+constexpr int kInvalidSetting = EINVAL;
+#endif
+
+struct FailureCase {
+    const char* name;
+    serial::TComPort* port;
+    EComPort error;
+    std::string firstLines;
+};
+
 // The operator's line for each kind of failure the station meets, by the error the serial
 // layer raises; the device path names where it happened and the layer's text stays last.
 TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
     testing_support::TestLoop loop;
+    serial::TComPort terminal("Terminal", loop);
+    serial::TComPort display("Display", loop);
+    std::vector<FailureCase> cases;
+#ifdef _WIN32
+    terminal.SetPort("COM7");
+    display.SetPort("COM7");
+    const std::string device = serial::devicePathOf("COM7");
+    // Windows refuses a port another program holds with "access denied".
+    cases.push_back(
+        {"held by another program", &terminal, EComPort(serial::CE_OpenFailed, 5),
+         "Az UF-300 portját egy másik program használja: " + device +
+             ".\nZárja be azt a programot (vagy ha a Kijelző és az UF-300 ugyanarra a portra van "
+             "állítva, javítsa a „Kommunikációs beállítások” menüben), majd indítsa újra a "
+             "kommunikációt a „Kommunikáció indítása” gombbal."});
+#else
     testing_support::TempDir dir;
     const std::string device = dir.file("ttyUSB0");
     testing_support::writeFile(device, "");
@@ -29,43 +67,37 @@ TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
     const group* owner = ::getgrgid(info.st_gid);
     ASSERT_NE(owner, nullptr);
     const std::string groupName = owner->gr_name;
-
-    serial::TComPort terminal("Terminal", loop);
-    serial::TComPort display("Display", loop);
     terminal.SetPort(device);
     display.SetPort(device);
-    const struct {
-        const char* name;
-        serial::TComPort& port;
-        EComPort error;
-        std::string firstLines;
-    } cases[] = {
-        {"permission", terminal, EComPort(serial::CE_OpenFailed, EACCES),
-         "Nincs jogosultság az UF-300 portjának megnyitásához: " + device +
-             ".\nA felhasználónak tagja kell lennie az eszközt birtokló „" + groupName +
-             "” csoportnak (például: sudo usermod -aG " + groupName +
-             " <felhasználónév>), utána ki kell jelentkeznie, majd újra be."},
-        {"gone on writing", display, EComPort(serial::CE_WriteFailed, EIO),
+    cases.push_back({"permission", &terminal, EComPort(serial::CE_OpenFailed, EACCES),
+                     "Nincs jogosultság az UF-300 portjának megnyitásához: " + device +
+                         ".\nA felhasználónak tagja kell lennie az eszközt birtokló „" + groupName +
+                         "” csoportnak (például: sudo usermod -aG " + groupName +
+                         " <felhasználónév>), utána ki kell jelentkeznie, majd újra be."});
+#endif
+    const FailureCase common[] = {
+        {"gone on writing", &display, EComPort(serial::CE_WriteFailed, kDeviceGone),
          "A Kijelző eszköz kapcsolata megszakadt: " + device +
              ".\nEllenőrizze a kábelt és az USB-soros átalakítót, majd indítsa újra a "
              "kommunikációt a „Kommunikáció indítása” gombbal."},
-        {"no answer on opening", terminal, EComPort(serial::CE_OpenFailed, EIO),
+        {"no device on opening", &terminal, EComPort(serial::CE_OpenFailed, kNoDevice),
          "Az UF-300 eszköz nem található: " + device +
              ".\nEllenőrizze, hogy az eszköz, illetve az USB-soros átalakító csatlakoztatva van-e, "
              "és hogy a „Kommunikációs beállítások” menü „Terminál” pontjában a megfelelő port "
              "van-e kiválasztva."},
-        {"settings not saved", terminal, EComPort(serial::CE_StoreFailed),
+        {"settings not saved", &terminal, EComPort(serial::CE_StoreFailed),
          "Az UF-300 port (" + device +
              ") beállításait nem sikerült menteni.\nEllenőrizze, hogy a program mappájában a "
              "di300.ini fájl írható és olvasható-e."},
-        {"anything else", display, EComPort(serial::CE_SetStateFailed, EINVAL),
+        {"anything else", &display, EComPort(serial::CE_SetStateFailed, kInvalidSetting),
          "Hiba a Kijelző portján: " + device +
              ".\nEllenőrizze a port beállításait a „Kommunikációs beállítások” menü „Kijelző” "
              "pontjában, majd indítsa újra a kommunikációt a „Kommunikáció indítása” gombbal."},
     };
+    cases.insert(cases.end(), std::begin(common), std::end(common));
     for (const auto& failure : cases) {
         SCOPED_TRACE(failure.name);
-        const app::PortFailure shown(failure.port, failure.error);
+        const app::PortFailure shown(*failure.port, failure.error);
         EXPECT_EQ(std::string(shown.what()), failure.firstLines + "\n" + failure.error.what());
         EXPECT_EQ(shown.ErrorCode(), failure.error.ErrorCode());
         EXPECT_EQ(shown.SystemError(), failure.error.SystemError());

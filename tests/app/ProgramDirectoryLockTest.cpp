@@ -2,11 +2,17 @@
 
 #include "TempDir.h"
 
-#include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <cstdlib>
+#include <windows.h>
+#else
+#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -26,6 +32,54 @@ TEST(ProgramDirectoryLock, OneStationPerDirectoryUntilItEnds) {
     EXPECT_EQ(app::ProgramDirectoryLock(dir.path()).state(), State::Held);
     EXPECT_EQ(app::ProgramDirectoryLock(dir.path() + "missing/").state(), State::Unavailable);
 }
+
+#ifdef _WIN32
+
+constexpr const char* kHolderVariable = "STATION_LOCK_HOLDER_DIR";
+
+// Not a test of its own: the station the next test starts as a second process of this program
+// and kills on the spot. Without the variable it has nothing to hold.
+TEST(ProgramDirectoryLock, HolderUntilKilled) {
+    const char* directory = std::getenv(kHolderVariable);
+    if (!directory)
+        GTEST_SKIP() << "runs only as the killed station of the next test";
+    // The test may be looking at the same moment; the lock goes to whoever asks last.
+    for (;;) {
+        const app::ProgramDirectoryLock held(directory);
+        if (held.state() == State::Held)
+            ::Sleep(INFINITE);
+        ::Sleep(10);
+    }
+}
+
+TEST(ProgramDirectoryLock, AStationKilledOnTheSpotDoesNotBlockTheNextStart) {
+    testing_support::TempDir dir;
+    char self[MAX_PATH] = {};
+    ASSERT_GT(::GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    std::string command =
+        "\"" + std::string(self) + "\" --gtest_filter=ProgramDirectoryLock.HolderUntilKilled";
+    ::SetEnvironmentVariableA(kHolderVariable, dir.path().c_str());
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION station{};
+    const bool started = ::CreateProcessA(self, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                          nullptr, &startup, &station);
+    ::SetEnvironmentVariableA(kHolderVariable, nullptr);
+    ASSERT_TRUE(started);
+    State seen = State::Held;
+    for (int attempt = 0; attempt < 2000 && seen != State::HeldElsewhere; ++attempt) {
+        ::Sleep(10);
+        seen = app::ProgramDirectoryLock(dir.path()).state();
+    }
+    EXPECT_EQ(seen, State::HeldElsewhere);
+    ::TerminateProcess(station.hProcess, 9);
+    ::WaitForSingleObject(station.hProcess, INFINITE);
+    ::CloseHandle(station.hProcess);
+    ::CloseHandle(station.hThread);
+    EXPECT_EQ(app::ProgramDirectoryLock(dir.path()).state(), State::Held);
+}
+
+#else
 
 TEST(ProgramDirectoryLock, AStationKilledOnTheSpotDoesNotBlockTheNextStart) {
     testing_support::TempDir dir;
@@ -50,6 +104,8 @@ TEST(ProgramDirectoryLock, AStationKilledOnTheSpotDoesNotBlockTheNextStart) {
     ::waitpid(station, nullptr, 0);
     EXPECT_EQ(app::ProgramDirectoryLock(dir.path()).state(), State::Held);
 }
+
+#endif
 
 TEST(ProgramDirectoryLock, TheMessageNamesTheFolder) {
     const std::string text = app::stationAlreadyRunsMessage("/srv/vagohid/");

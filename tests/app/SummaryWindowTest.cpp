@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace app_test;
@@ -134,6 +135,15 @@ TEST_F(SummaryWindowTest, HandEditsAreTakenInWhenTheWindowIsOpenedAgain) {
     openSummary();
     EXPECT_EQ(shownCount("Összesen"), QString("1"));
     EXPECT_EQ(shownCount("O"), QString("1"));
+}
+
+TEST_F(SummaryWindowTest, HandEditsShowOnceTheOperatorPauses) {
+    openSummary();
+    window->Memo->setPlainText(QString::fromLatin1(frame(1, "41.0").c_str()));
+    window->Memo1->setPlainText(QString("2024.03.15 06:00  095.5"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownCount("Összesen") == QString("1"); }, 5000));
+    EXPECT_EQ(shownCount("O"), QString("1"));
+    EXPECT_EQ(shownCount("E"), QString("0"));
 }
 
 TEST_F(SummaryWindowTest, TheReportButtonWritesThePdfAndChangesNothingElse) {

@@ -22,6 +22,7 @@ public:
     void terminate();
     // Ends it on the spot, as a crash would: no handler, no clean-up.
     void kill();
+    int pid() const { return pid_; }
 
 private:
     int pid_ = -1;

@@ -4,6 +4,7 @@
 #include "framework/Clock.h"
 #include "framework/Exception.h"
 #include "framework/LineList.h"
+#include "framework/PathSeparator.h"
 #include "framework/SafeFile.h"
 
 #include <filesystem>
@@ -19,6 +20,7 @@ using testing_support::writeFile;
 namespace {
 
 using Lines = std::vector<std::string>;
+const std::string kSep(1, framework::kPathSeparator);
 
 class DailyJournalsTest : public ::testing::Test {
 protected:
@@ -32,7 +34,7 @@ protected:
         std::filesystem::create_directory(dir.file("TERM"));
         fields.AppDir = dir.path();
     }
-    std::string term(const std::string& name) const { return dir.file("TERM/" + name); }
+    std::string term(const std::string& name) const { return dir.file("TERM" + kSep + name); }
     std::set<std::string> termNames() const {
         std::set<std::string> names;
         for (const auto& entry : std::filesystem::directory_iterator(dir.file("TERM")))
@@ -62,14 +64,14 @@ TEST(DailyJournalPaths, AreTermThenLetterAndTwoDigitYearMonthDay) {
         year_month_day date;
         std::string grading, weight;
     } cases[] = {
-        {year{2024} / 3 / 15, "/st/TERM/V240315.txt", "/st/TERM/S240315.txt"},
-        {year{2009} / 12 / 1, "/st/TERM/V091201.txt", "/st/TERM/S091201.txt"},
-        {framework::kNullDate, "/st/TERM/V991230.txt", "/st/TERM/S991230.txt"},
-        {year{2000} / 1 / 31, "/st/TERM/V000131.txt", "/st/TERM/S000131.txt"},
+        {year{2024} / 3 / 15, "V240315.txt", "S240315.txt"},
+        {year{2009} / 12 / 1, "V091201.txt", "S091201.txt"},
+        {framework::kNullDate, "V991230.txt", "S991230.txt"},
+        {year{2000} / 1 / 31, "V000131.txt", "S000131.txt"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(DailyJournals::gradingJournalPath("/st/", c.date), c.grading);
-        EXPECT_EQ(DailyJournals::weightJournalPath("/st/", c.date), c.weight);
+        EXPECT_EQ(DailyJournals::gradingJournalPath("/st/", c.date), "/st/TERM" + kSep + c.grading);
+        EXPECT_EQ(DailyJournals::weightJournalPath("/st/", c.date), "/st/TERM" + kSep + c.weight);
     }
 }
 
@@ -140,8 +142,8 @@ TEST_F(DailyJournalsTest, WhenADayCannotBeShownNothingMoves) {
         EXPECT_THROW(journals.DateEdit1Change(year{2024} / 3 / 16), framework::FileError);
         EXPECT_EQ(grading.lines, Lines{"g1"});
         EXPECT_EQ(weight.lines, Lines{"w1"});
-        EXPECT_EQ(fields.GradingJournalPath.substr(dir.path().size()), "TERM/V240315.txt");
-        EXPECT_EQ(fields.WeightJournalPath.substr(dir.path().size()), "TERM/S240315.txt");
+        EXPECT_EQ(fields.GradingJournalPath, term("V240315.txt"));
+        EXPECT_EQ(fields.WeightJournalPath, term("S240315.txt"));
         if (std::filesystem::exists(dir.file("T2")))
             std::filesystem::rename(dir.file("T2"), dir.file("TERM"));
     }

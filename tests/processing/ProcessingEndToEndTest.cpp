@@ -50,7 +50,7 @@ TEST_F(ProcessingEndToEndTest, TurnsTheDaysJournalFilesIntoTheDayFile) {
         "2024.03.15\t3\t45\t0\t0\t0\tSA\t14:10\t123\tA1-234\t1234561\r\n"
         "2024.03.15\t4\t100\t14\t60\t61,2\tS\t14:11\t123\tA1-234\t1234561\r\n";
     EXPECT_EQ(readFile(dir.path() + "DATA/M240315.txt"), expected);
-    EXPECT_EQ(fields.DayFilePath, dir.path() + "DATA/M240315.txt");
+    EXPECT_EQ(fields.DayFilePath, dayFilePath());
     EXPECT_FALSE(buttonEnabled);
 
     dayFile.Close(); // the window closes

@@ -201,7 +201,7 @@ TEST_F(ProcessingRunTest, AnIncompleteDateAsksAboutTheNullDateFileBeforeItsWarni
     ASSERT_EQ(person.shown.size(), 2u);
     EXPECT_TRUE(person.shown[0].text.starts_with("Az M991230.txt állomány létezik.\r\n"));
     EXPECT_EQ(person.shown[1].text, "A vágási dátum kitöltése kötelező!");
-    EXPECT_EQ(fields.DayFilePath, dir.path() + "DATA/M991230.txt");
+    EXPECT_EQ(fields.DayFilePath, dataFile("M991230.txt"));
     EXPECT_TRUE(buttonEnabled);
 }
 

@@ -7,6 +7,7 @@
 #include "dayfile/DayFile.h"
 #include "framework/FormatSettings.h"
 #include "framework/LineList.h"
+#include "framework/PathSeparator.h"
 #include "instrument/JournalView.h"
 #include "instrument/WorkingFields.h"
 #include "processing/ProcessingRun.h"
@@ -78,7 +79,10 @@ public:
                                          categories);
     }
 
-    std::string dayFilePath() const { return dir.path() + "DATA/M240315.txt"; }
+    std::string dayFilePath() const { return dataFile("M240315.txt"); }
+    std::string dataFile(const std::string& name) const {
+        return dir.path() + "DATA" + framework::kPathSeparator + name;
+    }
     std::string dayFileBytes() const { return testing_support::readFile(dayFilePath()); }
 
     // The day file's rows, each split into its columns.

@@ -1,5 +1,6 @@
 #include "summary/FigureText.h"
 
+#include "framework/PathSeparator.h"
 #include "summary/Histogram.h"
 #include "summary/ReportPath.h"
 #include "summary/SummaryTable.h"
@@ -28,8 +29,8 @@ TEST(FigureTextTest, CountMarksStepOneTwoOrFiveTimesAPowerOfTen) {
     const struct {
         int highest;
         int step;
-    } cases[] = {{0, 1},  {1, 1},   {5, 1},    {6, 2},    {10, 2},       {11, 5},
-                 {25, 5}, {26, 10}, {100, 20}, {101, 50}, {50000, 10000}};
+    } cases[] = {{0, 1},  {1, 1},   {5, 1},    {6, 2},    {10, 2},        {11, 5},
+                 {25, 5}, {26, 10}, {100, 20}, {101, 50}, {50000, 10000}, {2147483647, 500000000}};
     for (const auto& c : cases)
         EXPECT_EQ(summary::countStep(c.highest), c.step) << c.highest;
 }
@@ -102,5 +103,5 @@ TEST(SummaryTableTest, NotesTellOfLinesWithoutNumberAndJournalsOutOfStep) {
 
 TEST(ReportPathTest, TheReportLiesBesideTheDayFileUnderItsOwnName) {
     EXPECT_EQ(summary::dayReportPathOf("/station/", std::chrono::year{2024} / 3 / 5),
-              "/station/DATA/J240305.pdf");
+              std::string("/station/DATA") + framework::kPathSeparator + "J240305.pdf");
 }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <windows.h>
 
 namespace {
 
@@ -50,6 +51,16 @@ private:
     std::deque<std::function<void()>> tasks_;
 };
 
+double processorMillis() {
+    FILETIME created, exited, kernel, user;
+    ::GetProcessTimes(::GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto millis = [](FILETIME time) {
+        return (static_cast<double>(time.dwHighDateTime) * 4294967296.0 + time.dwLowDateTime) /
+               10000.0;
+    };
+    return millis(kernel) + millis(user);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -71,6 +82,11 @@ int main(int argc, char** argv) {
     try {
         port->OpenPort();
         loop.runUntil([&] { return echoed >= wanted; }, std::chrono::seconds(60));
+        const double before = processorMillis();
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        std::printf("idle         open port under Wine, no traffic: %.1f ms CPU in 3 s\n",
+                    processorMillis() - before);
+        std::fflush(stdout);
         port->ClosePort();
     } catch (const std::exception& error) {
         std::fprintf(stderr, "serial_echo_station: %s\n", error.what());

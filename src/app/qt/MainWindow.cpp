@@ -30,6 +30,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QTableView>
+#include <QTimer>
 
 namespace app {
 
@@ -135,6 +136,15 @@ Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
     station_->runSetupDialog = [](serial::TComPort& port) { serial::RunSetupDialog(port); };
     station_->closeDayFile = [this] { CsvDS.Close(); };
     station_->onSummaryChanged = [this] { showSummary(); };
+    summaryAfterEdits_ = new QTimer(this);
+    summaryAfterEdits_->setSingleShot(true);
+    summaryAfterEdits_->setInterval(400);
+    connect(summaryAfterEdits_, &QTimer::timeout, this, [this] {
+        if (frm_Osszesito && frm_Osszesito->isVisible())
+            framework::runGuarded([this] { station_->rebuildSummary(); });
+    });
+    gradingView_->onHandEdit = [this] { summaryAfterEdits_->start(); };
+    weightView_->onHandEdit = [this] { summaryAfterEdits_->start(); };
     manualCategory_ = std::make_unique<processing::SeuropKChoice>(this);
 
     setFixedSize(905, 582 + menuBar()->sizeHint().height());

@@ -14,6 +14,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace widgets {
 class TValidateEdit;
@@ -110,6 +111,8 @@ private:
     std::unique_ptr<MemoJournalView> weightView_;
     std::unique_ptr<processing::ManualCategoryChoice> manualCategory_;
     std::unique_ptr<Station> station_;
+    // Reads the views anew for the open summary once the operator's hand edits pause.
+    QTimer* summaryAfterEdits_ = nullptr;
     // Made at its first opening, kept (and silent) while closed.
     TrafficWindow* traffic_ = nullptr;
     bool dateChangeByStation_ = false;

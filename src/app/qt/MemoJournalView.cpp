@@ -4,6 +4,7 @@
 #include "framework/qt/QtText.h"
 
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -15,6 +16,15 @@ namespace app {
 MemoJournalView::MemoJournalView(QPlainTextEdit& memo) : memo_(memo) {
     // A day's journal can run to thousands of lines; an undo history of them is of no use.
     memo_.setUndoRedoEnabled(false);
+    edits_ = QObject::connect(memo_.document(), &QTextDocument::contentsChange, &memo_,
+                              [this](int, int removed, int added) {
+                                  if (!changing_ && (removed > 0 || added > 0) && onHandEdit)
+                                      onHandEdit();
+                              });
+}
+
+MemoJournalView::~MemoJournalView() {
+    QObject::disconnect(edits_);
 }
 
 int MemoJournalView::count() const {
@@ -32,6 +42,7 @@ std::string MemoJournalView::line(int index) const {
 }
 
 void MemoJournalView::replaceLastLine(const std::string& text) {
+    const QScopedValueRollback byView(changing_, true);
     if (count() == 0) {
         appendLine(text);
         return;
@@ -45,6 +56,7 @@ void MemoJournalView::replaceLastLine(const std::string& text) {
 }
 
 void MemoJournalView::appendLine(const std::string& text) {
+    const QScopedValueRollback byView(changing_, true);
     const QString shown = framework::qStringFromCp1250(text);
     QTextDocument* document = memo_.document();
     QTextCursor cursor(document);
@@ -59,10 +71,12 @@ void MemoJournalView::appendLine(const std::string& text) {
 }
 
 void MemoJournalView::clear() {
+    const QScopedValueRollback byView(changing_, true);
     memo_.clear();
 }
 
 void MemoJournalView::setLines(const std::vector<std::string>& lines) {
+    const QScopedValueRollback byView(changing_, true);
     QStringList shown;
     shown.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines)

@@ -2,6 +2,9 @@
 
 #include "instrument/JournalView.h"
 
+#include <QMetaObject>
+#include <functional>
+
 class QPlainTextEdit;
 
 namespace app {
@@ -11,6 +14,9 @@ namespace app {
 class MemoJournalView : public instrument::JournalView {
 public:
     explicit MemoJournalView(QPlainTextEdit& memo);
+    ~MemoJournalView() override;
+    MemoJournalView(const MemoJournalView&) = delete;
+    MemoJournalView& operator=(const MemoJournalView&) = delete;
 
     int count() const override;
     std::string line(int index) const override;
@@ -24,8 +30,14 @@ public:
 
     std::vector<std::string> lines() const;
 
+    // The text changed other than through this view: the operator edited the box by hand.
+    std::function<void()> onHandEdit;
+
 private:
     QPlainTextEdit& memo_;
+    // Set while the view itself changes the box.
+    bool changing_ = false;
+    QMetaObject::Connection edits_;
 };
 
 } // namespace app
