@@ -238,13 +238,13 @@ TEST_F(ProcessingRunTest, RemovesOnlyTheDayFilesLeftoverTemporaries) {
                                              "M2403151.txt.Ab12cd", "V240315.txt.Ab12cd"};
     for (const auto& names : {ours, others})
         for (const std::string& name : names)
-            writeFile(dir.path() + "DATA/" + name, "x");
+            writeFile(dataFile(name), "x");
     addPair("1", "095.5");
     EXPECT_TRUE(run().completed);
     for (const std::string& name : ours)
-        EXPECT_FALSE(std::filesystem::exists(dir.path() + "DATA/" + name)) << name;
+        EXPECT_FALSE(std::filesystem::exists(dataFile(name))) << name;
     for (const std::string& name : others)
-        EXPECT_TRUE(std::filesystem::exists(dir.path() + "DATA/" + name)) << name;
+        EXPECT_TRUE(std::filesystem::exists(dataFile(name))) << name;
 }
 
 TEST_F(ProcessingRunTest, AnUnreadableMeasurementDropsTheRowButUsesItsNumber) {
