@@ -3,6 +3,10 @@
 # from, and the README with its pictures. The station never writes into these folders.
 include(GNUInstallDirs)
 
+# cpack packs what is built; it must not start building the whole tree (tests, benchmarks)
+# first, as the install target would.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
+
 set(STATION_ICON_SIZES 16 24 32 48 64 128 256)
 
 install(TARGETS di300 di300-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})

@@ -20,7 +20,7 @@ WINDOWS_TESTS=(
   summary_tests
   app_core_tests
   serial_tests
-  serial_win32_tests:null_modem,hang_up_port
+  serial_win32_tests:null_modem,hang_up_port,stuck_port
 )
 
 WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
@@ -103,6 +103,23 @@ hang_up_port() {
     sleep 0.1
   done
   link_com_port com11 "$dir/com11"
+}
+
+# COM13 on a pseudo-terminal whose far end stops reading once its buffers are full: a write
+# that cannot finish.
+stuck_port() {
+  local dir=$build_dir/com-ports
+  mkdir -p "$dir"
+  rm -f "$dir/com13"
+  # The far end reads nothing and ends itself soon after socat is stopped.
+  socat pty,link="$dir/com13",raw,echo=0 \
+    SYSTEM:'while kill -0 $PPID 2>/dev/null; do sleep 1; done' &
+  helper_pids+=($!)
+  for _ in $(seq 50); do
+    [ -e "$dir/com13" ] && break
+    sleep 0.1
+  done
+  link_com_port com13 "$dir/com13"
 }
 
 stop_helpers() {

@@ -16,6 +16,7 @@
 #include "framework/LineList.h"
 #include "framework/SafeFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -110,6 +111,9 @@ int main(int argc, char** argv) {
     const auto screenShows = [&](const std::string& text) {
         return sim.display().screenText().find(text) != std::string::npos;
     };
+    const auto weightFieldReads = [&](const std::string& weight) {
+        return sim.display().row(2).rfind("HAS.SULY(KG): " + weight, 0) == 0;
+    };
     // Open: the display painted and the first poll answered.
     if (!sim.serviceFor(
             60s, [&] { return screenShows("VAG.SORSZAM:") && sim.terminalBytesReceived() > 0; }))
@@ -123,7 +127,16 @@ int main(int argc, char** argv) {
     const std::string notKeys[] = {"x", "\x1b", "A", "\n", "\x7f", ",", "\x03"};
     std::vector<std::string> weights;
     std::size_t noiseBytes = 0;
+    // Processor time per carcass over the first and the last tenth: both journals are saved
+    // whole after each record, so the cost grows with the day's length.
+    const int tenth = std::max(1, carcasses / 10);
+    double firstTenthCpu = 0;
+    double lastTenthStartCpu = 0;
     for (int carcass = 1; carcass <= carcasses; ++carcass) {
+        if (carcass == tenth + 1)
+            firstTenthCpu = figuresOf(station.pid()).cpuSeconds - start.cpuSeconds;
+        if (carcass == carcasses - tenth + 1)
+            lastTenthStartCpu = figuresOf(station.pid()).cpuSeconds;
         // Noise: keys (never Enter) and bytes that are no keys, then deleted again.
         const int noise = below(7);
         for (int i = 0; i < noise; ++i) {
@@ -138,6 +151,11 @@ int main(int argc, char** argv) {
         }
         for (int i = 0; i <= noise; ++i)
             sim.pressKey("D");
+        // The last Delete echoes an empty weight field: the keypad has taken the noise.
+        if (!sim.serviceFor(30s, [&] { return weightFieldReads("     "); }))
+            giveUp("the noise before carcass " + std::to_string(carcass) + " was not taken:\n" +
+                       sim.display().screenText(),
+                   appDir);
 
         char typed[16];
         std::snprintf(typed, sizeof typed, "%d.%d", 40 + below(100), below(10));
@@ -145,9 +163,14 @@ int main(int argc, char** argv) {
             sim.pressKey(std::string(1, key));
         sim.pressKey("Enter");
         weights.push_back(fiveCharacterWeight(typed));
-        if (!sim.serviceFor(30s, [&] { return screenShows("HAS.SULY(KG): " + weights.back()); }))
+        // Committed: the weight shows and the cursor is parked at the field's start again (while
+        // typing five characters it stands after them).
+        if (!sim.serviceFor(30s, [&] {
+                return weightFieldReads(weights.back()) && sim.display().cursorRow() == 2 &&
+                       sim.display().cursorColumn() == 15;
+            }))
             giveUp("weight " + std::string(typed) + " of carcass " + std::to_string(carcass) +
-                       " did not show:\n" + sim.display().screenText(),
+                       " was not committed:\n" + sim.display().screenText(),
                    appDir);
 
         sim.instrument().gradeNext();
@@ -193,6 +216,10 @@ int main(int argc, char** argv) {
                 end.rssKb, static_cast<double>(end.rssKb - start.rssKb) / n);
     std::printf("station processor time    %.2f s -> %.2f s (%.3f ms per carcass)\n",
                 start.cpuSeconds, end.cpuSeconds, (end.cpuSeconds - start.cpuSeconds) * 1000 / n);
+    std::printf("  first %d carcasses      %.3f ms per carcass\n", tenth,
+                firstTenthCpu * 1000 / tenth);
+    std::printf("  last %d carcasses       %.3f ms per carcass\n", tenth,
+                (end.cpuSeconds - lastTenthStartCpu) * 1000 / tenth);
     std::printf("station open files        %d -> %d\n", start.openFiles, end.openFiles);
     std::printf("station threads           %d -> %d\n", start.threads, end.threads);
     std::printf("station exit code         %d\n", exitCode);

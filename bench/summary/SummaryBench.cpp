@@ -1,8 +1,9 @@
 // What the day's summary costs the main thread: the update after one new record at 100, 1,000,
 // 10,000 and 50,000 carcasses, for the figures alone and for the whole update while the
 // "Összesítő" window is open (the journal memos read, the tables set, the window painted at
-// once); the rebuild on a date change; and writing the day report of 10,000 carcasses.
-// Goal: under 2 ms for a record's whole update at 10,000 carcasses.
+// once); the rebuild on a date change; and writing the day report of 10,000 carcasses. A
+// record's update is timed as the main thread's CPU time (its wall time counts whatever else
+// the machine runs). Goal: under 2 ms for a record's whole update at 10,000 carcasses.
 // Run: QT_QPA_PLATFORM=offscreen build/bench/summary/summary_bench
 #include "app/qt/MemoJournalView.h"
 #include "summary/DaySummary.h"
@@ -12,8 +13,8 @@
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <benchmark/benchmark.h>
-#include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -53,6 +54,14 @@ struct Memos {
     app::MemoJournalView weights;
 };
 
+// The main thread's own CPU time: what a record's update takes from record intake, apart from
+// whatever else the machine runs meanwhile.
+double threadSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Per iteration one new record lands in the memos (not timed), then the update is timed. The
 // day grows by one carcass an iteration, so the iterations are few.
 template <typename Update>
@@ -62,10 +71,9 @@ void timeRecordUpdates(benchmark::State& state, Memos& memos, Update update) {
         ++carcass;
         memos.grading.appendLine(gradingLine(carcass));
         memos.weights.appendLine(weightLine(carcass));
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         update();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        state.SetIterationTime(threadSeconds() - start);
     }
 }
 

@@ -81,6 +81,8 @@ std::string describeDataFolder(const DataFolderChoice& choice) {
     case DataFolderKind::PerUser:
         break;
     }
+    if (framework::fileExists(choice.folder + kSettingsFileName))
+        return choice.folder + " (a felhasználó adatmappája)";
     return choice.folder +
            " (a felhasználó adatmappája; az első indításkor készül el, ha a program mappájában "
            "nincs di300.ini)";

@@ -48,7 +48,14 @@ Station::Station(const StationServices& services, StationWindow& window,
 }
 
 Station::~Station() {
-    // The display port goes first, as on closing the window; closing twice does nothing.
+    // Ports still open close first, display first as on closing the window, while their
+    // handlers can still reach both ports; a failing close has nobody left to tell.
+    for (serial::TComPort* port : {display_.get(), terminal_.get()}) {
+        try {
+            port->ClosePort();
+        } catch (...) {
+        }
+    }
     display_.reset();
     terminal_.reset();
 }

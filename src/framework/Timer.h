@@ -6,8 +6,9 @@
 namespace framework {
 
 // A main-thread timer with the window timer's behaviour: while enabled it ticks every
-// interval; enabling it (again) starts a fresh interval. Single-shot timers disable
-// themselves before their one tick.
+// interval. Enabling a disabled timer starts a fresh interval; enabling an enabled one changes
+// nothing, so a caller that enables it on every event cannot hold its tick off. Single-shot
+// timers disable themselves before their one tick.
 class Timer {
 public:
     virtual ~Timer() = default;

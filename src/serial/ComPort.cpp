@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 namespace serial {
@@ -28,19 +29,49 @@ constexpr std::uint32_t kMaxDword = 0xFFFF'FFFFu;
 // without end cannot exhaust memory, and the loss is reported as an overflow.
 constexpr std::size_t kQueueLimit = 1 << 20;
 
+// What a close waits beyond the line time of the queued bytes: the driver and an adapter's
+// own buffer hand them on a little later.
+constexpr auto kDrainMargin = std::chrono::milliseconds(50);
+
+int lineRateOf(const PortSettings& s) {
+    return s.BaudRate == brCustom ? s.CustomBaudRate : baudRateValue(s.BaudRate);
+}
+
+// The time count characters take on the line: start bit, data bits, parity bit, stop bits.
+std::chrono::microseconds lineTime(const PortSettings& s, int count) {
+    const int halfBits = 2 * (1 + 5 + static_cast<int>(s.DataBits)) +
+                         (s.Parity.Bits != prNone ? 2 : 0) +
+                         (s.StopBits == sbOneStopBit     ? 2
+                          : s.StopBits == sbOne5StopBits ? 3
+                                                         : 4);
+    // No real line is slower than 110 baud; a rate the device refused cannot be open.
+    const long long rate = std::max(lineRateOf(s), 110);
+    return std::chrono::microseconds(count * halfBits * 1'000'000LL / (2 * rate) + 1);
+}
+
 ReceiveSettings receiveSettingsOf(const PortSettings& s) {
     ReceiveSettings receive;
     receive.eventChar = s.EventChar;
     receive.discardNull = s.DiscardNull;
     receive.parityCheck = s.Parity.Check;
     receive.inputSize = s.Buffer.InputSize;
-    receive.baudRate = s.BaudRate == brCustom ? s.CustomBaudRate : baudRateValue(s.BaudRate);
+    receive.baudRate = lineRateOf(s);
     return receive;
 }
 
 } // namespace
 
 // --- runtime state -----------------------------------------------------------------------------
+
+std::shared_lock<std::shared_mutex> PortRuntime::shareDevice() {
+    std::lock_guard turn(deviceTurn_);
+    return std::shared_lock(deviceMutex_);
+}
+
+std::unique_lock<std::shared_mutex> PortRuntime::ownDevice() {
+    std::lock_guard turn(deviceTurn_);
+    return std::unique_lock(deviceMutex_);
+}
 
 void PortRuntime::setCancelled(bool cancelled) {
     cancelling = cancelled;
@@ -75,9 +106,48 @@ void TComPort::joinFinishedThreads() {
     });
 }
 
-void TComPort::requireOpen(int code) const {
-    if (!Connected())
-        throw EComPort(code, kErrorInvalidHandle);
+std::shared_lock<std::shared_mutex> TComPort::holdDevice(int code, int systemError) const {
+    auto device = runtime_->shareDevice();
+    if (!runtime_->deviceOpen)
+        throw EComPort(code, systemError);
+    return device;
+}
+
+bool TComPort::drainOutput() {
+    auto device = runtime_->shareDevice();
+    int queued = 0;
+    if (!runtime_->deviceOpen || backend_->outputQueued(queued) != 0)
+        return false;
+    if (queued <= 0)
+        return true;
+    const auto deadline = Clock::now() + lineTime(settings_, queued) + kDrainMargin;
+    for (;;) {
+        const auto now = Clock::now();
+        if (now >= deadline)
+            return false;
+        // Looks again when the bytes still queued should have left, at most at the deadline.
+        std::this_thread::sleep_for(std::min<Clock::duration>(
+            std::max<Clock::duration>(lineTime(settings_, queued), std::chrono::milliseconds(1)),
+            deadline - now));
+        if (backend_->outputQueued(queued) != 0)
+            return false;
+        if (queued <= 0)
+            return true;
+    }
+}
+
+void TComPort::releaseDevice(bool discardOutput) {
+    auto device = runtime_->ownDevice();
+    {
+        std::lock_guard lock(runtime_->mutex);
+        backend_->purge(true, discardOutput);
+        runtime_->queue.clear();
+        runtime_->pending.clear();
+        runtime_->eventThreadRuns = false;
+        runtime_->watched.clear();
+    }
+    runtime_->deviceOpen = false;
+    backend_->close();
 }
 
 // --- open and close ----------------------------------------------------------------------------
@@ -90,8 +160,12 @@ void TComPort::OpenPort() {
     // Without its wake descriptors no event thread could be stopped.
     if (!runtime_->wakeSignal.valid() || !runtime_->cancel.valid())
         throw EComPort(CE_OpenFailed, kErrorNoResources);
-    if (const int error = backend_->open(devicePathOf(settings_.Port)))
-        throw EComPort(CE_OpenFailed, error);
+    {
+        auto device = runtime_->ownDevice();
+        if (const int error = backend_->open(devicePathOf(settings_.Port)))
+            throw EComPort(CE_OpenFailed, error);
+        runtime_->deviceOpen = true;
+    }
     {
         std::lock_guard lock(runtime_->mutex);
         runtime_->queue.clear();
@@ -112,7 +186,7 @@ void TComPort::OpenPort() {
     try {
         ApplyAllSettings();
     } catch (...) {
-        backend_->close();
+        releaseDevice(true);
         connected_ = false;
         throw;
     }
@@ -161,19 +235,9 @@ void TComPort::ClosePort() {
         eventThread_->stop();
         eventThread_.reset();
     }
-    {
-        // Unread input and unsent output are discarded with the close.
-        std::lock_guard lock(runtime_->mutex);
-        backend_->purge(true, true);
-        runtime_->queue.clear();
-        runtime_->pending.clear();
-        runtime_->eventThreadRuns = false;
-        runtime_->watched.clear();
-    }
-    {
-        std::lock_guard writing(runtime_->writeMutex);
-        backend_->close();
-    }
+    // The tail of the last write (an ACK, a screen sequence) must reach the device; unread
+    // input goes with the close.
+    releaseDevice(!drainOutput());
     connected_ = false;
     if (OnAfterClose)
         OnAfterClose(*this);
@@ -191,27 +255,31 @@ void TComPort::SetConnected(bool value) {
 void TComPort::ApplyQueueSizes() {
     if (!mayApply())
         return;
+    const auto device = holdDevice(CE_SetupComFailed, kErrorInvalidHandle);
+    std::lock_guard lock(runtime_->mutex);
     if (const int error = backend_->applyQueueSizes(settings_.Buffer))
         throw EComPort(CE_SetupComFailed, error);
-    std::lock_guard lock(runtime_->mutex);
     runtime_->settings = receiveSettingsOf(settings_);
 }
 
 void TComPort::ApplyLineSettings() {
     if (!mayApply())
         return;
+    const auto device = holdDevice(CE_SetStateFailed, kErrorInvalidHandle);
+    // Under the receive lock: the device's error replacement changes with it.
+    std::lock_guard lock(runtime_->mutex);
     if (const int error = backend_->applyLineSettings(settings_))
         throw EComPort(CE_SetStateFailed, error);
-    std::lock_guard lock(runtime_->mutex);
     runtime_->settings = receiveSettingsOf(settings_);
 }
 
 void TComPort::ApplyTimeoutSettings() {
     if (!mayApply())
         return;
+    const auto device = holdDevice(CE_TimeoutsFailed, kErrorInvalidHandle);
+    std::lock_guard lock(runtime_->mutex);
     if (const int error = backend_->applyTimeouts(settings_.Timeouts))
         throw EComPort(CE_TimeoutsFailed, error);
-    std::lock_guard lock(runtime_->mutex);
     runtime_->timeouts = settings_.Timeouts;
 }
 
@@ -301,6 +369,7 @@ int TComPort::ReadBytes(char* buffer, int count) {
         return 0;
     if (!Connected())
         throw EComPort(CEPortNotOpen);
+    const auto device = holdDevice(CEPortNotOpen, -1);
     PortRuntime& rt = *runtime_;
     std::unique_lock lock(rt.mutex);
     const TimeoutSettings t = rt.timeouts;
@@ -379,6 +448,7 @@ int TComPort::WriteBytes(const char* buffer, int count) {
         return 0;
     if (!Connected())
         throw EComPort(CEPortNotOpen);
+    const auto device = holdDevice(CEPortNotOpen, -1);
     PortRuntime& rt = *runtime_;
     TimeoutSettings t;
     {
@@ -419,7 +489,7 @@ int TComPort::DeviceGoneError() const {
 }
 
 void TComPort::PurgeBuffers(bool input, bool output) {
-    requireOpen(CE_PurgeFailed);
+    const auto device = holdDevice(CE_PurgeFailed, kErrorInvalidHandle);
     std::lock_guard lock(runtime_->mutex);
     if (const int error = backend_->purge(input, output))
         throw EComPort(CE_PurgeFailed, error);
@@ -428,21 +498,21 @@ void TComPort::PurgeBuffers(bool input, bool output) {
 }
 
 int TComPort::PendingInput() {
-    requireOpen(CE_ClearComFailed);
+    const auto device = holdDevice(CE_ClearComFailed, kErrorInvalidHandle);
     std::unique_lock lock(runtime_->mutex);
     absorbInput(lock);
     return static_cast<int>(runtime_->queue.size());
 }
 
 TComErrors TComPort::TakeLineErrors() {
-    requireOpen(CE_ClearComFailed);
+    const auto device = holdDevice(CE_ClearComFailed, kErrorInvalidHandle);
     std::unique_lock lock(runtime_->mutex);
     absorbInput(lock);
     return std::exchange(runtime_->lineErrors, TComErrors{});
 }
 
 TComSignals TComPort::ModemSignals() {
-    requireOpen(CE_ModemStatFailed);
+    const auto device = holdDevice(CE_ModemStatFailed, kErrorInvalidHandle);
     TComSignals signals;
     if (const int error = backend_->modemSignals(signals))
         throw EComPort(CE_ModemStatFailed, error);

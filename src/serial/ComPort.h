@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <vector>
 
@@ -205,8 +206,10 @@ public:
     // Does nothing when open.
     void OpenPort();
     // Raises the three line handlers with false and OnBeforeClose, aborts reads and writes
-    // under way, stops the event thread, discards both queues, releases the device, raises
-    // OnAfterClose. Does nothing when closed.
+    // under way, stops the event thread, lets the output already queued leave (for at most
+    // the time it needs on the line plus a small margin; what is left then is discarded),
+    // discards unread input, releases the device, raises OnAfterClose. Calls on other threads
+    // that use the device finish before it is released. Does nothing when closed.
     void ClosePort();
     bool Connected() const override { return connected_.load(); }
     void SetConnected(bool value);
@@ -264,7 +267,14 @@ private:
     // runtime's mutex is held by the caller.
     void absorbInput(std::unique_lock<std::mutex>& lock);
     void noteDeviceGone(int error, std::unique_lock<std::mutex>& lock);
-    void requireOpen(int code) const;
+    // Keeps the device open for the caller's scope; a closed device raises code with
+    // systemError.
+    std::shared_lock<std::shared_mutex> holdDevice(int code, int systemError) const;
+    // Waits for the driver's transmit queue to empty, bounded by the time its bytes need at
+    // the line's rate plus a margin; true when it emptied.
+    bool drainOutput();
+    // Discards what is left and closes the device; the port is no longer usable by any call.
+    void releaseDevice(bool discardOutput);
     void joinFinishedThreads();
 
     std::string name_;

@@ -9,6 +9,14 @@ int baudRateValue(TBaudRate rate) {
     return index < std::size(kRates) ? kRates[index] : 0;
 }
 
+bool lineFormatSupported(TDataBits dataBits, TStopBits stopBits) {
+    if (stopBits == sbOne5StopBits)
+        return dataBits == dbFive;
+    if (stopBits == sbTwoStopBits)
+        return dataBits != dbFive;
+    return true;
+}
+
 int evenQueueSize(int size) {
     return size > 0 && size % 2 != 0 ? size - 1 : size;
 }

@@ -162,6 +162,10 @@ struct PortSettings {
 // Bits per second of a rate other than brCustom (brCustom gives 0).
 int baudRateValue(TBaudRate rate);
 
+// Whether a UART can frame characters so: 1.5 stop bits go only with five data bits, two
+// stop bits never with five (the Windows driver refuses the same pairs).
+bool lineFormatSupported(TDataBits dataBits, TStopBits stopBits);
+
 // Odd positive queue sizes are stored as the next lower even number.
 int evenQueueSize(int size);
 

@@ -5,8 +5,7 @@
 namespace serial {
 
 int deviceControlOf(const PortSettings& s, DeviceControl& dcb) {
-    const bool fiveBits = s.DataBits == dbFive;
-    if ((fiveBits && s.StopBits == sbTwoStopBits) || (!fiveBits && s.StopBits == sbOne5StopBits))
+    if (!lineFormatSupported(s.DataBits, s.StopBits))
         return kRefusedLineFormat;
     const int rate = s.BaudRate == brCustom ? s.CustomBaudRate : baudRateValue(s.BaudRate);
     if (rate < 1)

@@ -17,8 +17,12 @@ struct EventThread::SyncRequest {
     TComEvents events;
     std::shared_ptr<OpenSession> session;
     std::mutex mutex;
-    std::condition_variable finished;
     State state = Waiting;
+
+    bool done() {
+        std::lock_guard lock(mutex);
+        return state == Done;
+    }
 
     // Runs the actions once, on the main thread, whoever comes first: the posted task or
     // the close that stops the thread.
@@ -37,7 +41,8 @@ struct EventThread::SyncRequest {
             std::lock_guard lock(mutex);
             state = Done;
         }
-        finished.notify_all();
+        // The event thread waits on its wake descriptor meanwhile.
+        session->port->runtime_->wake();
     }
 };
 
@@ -62,14 +67,6 @@ void EventThread::stop() {
     stopping_ = true;
     runtime_.wake();
     std::shared_ptr<SyncRequest> request;
-    {
-        std::lock_guard lock(syncMutex_);
-        request = request_;
-    }
-    if (request) {
-        std::lock_guard lock(request->mutex);
-        request->finished.notify_all();
-    }
     const std::thread::id id = thread_.get_id();
     thread_.join();
     // A thread-sync delivery the main thread had not taken yet still runs, before the close
@@ -117,9 +114,10 @@ void EventThread::waitForDevice() {
     bool watchDevice = false;
     int timeoutMs = -1;
     {
+        auto device = runtime_.shareDevice();
         std::unique_lock lock(runtime_.mutex);
-        watchDevice = runtime_.goneError == 0;
-        if (runtime_.watchTransmit) {
+        watchDevice = runtime_.goneError == 0 && runtime_.deviceOpen;
+        if (runtime_.watchTransmit && runtime_.deviceOpen) {
             int queued = 0;
             if (port_.backend_->outputQueued(queued) != 0 || queued == 0) {
                 runtime_.watchTransmit = false;
@@ -147,6 +145,9 @@ void EventThread::waitForDevice() {
     if (end == WaitEnd::Signalled)
         runtime_.drainWake();
     if (end == WaitEnd::Device || end == WaitEnd::DeviceFailed) {
+        auto device = runtime_.shareDevice();
+        if (!runtime_.deviceOpen)
+            return;
         std::unique_lock lock(runtime_.mutex);
         port_.absorbInput(lock);
         // Hung up or failed without the read saying so: stop waiting on that device.
@@ -210,11 +211,10 @@ void EventThread::deliverThreadSync(TComEvents events) {
         request_ = request;
     }
     port_.mainThread_.post([request] { request->runOnce(); });
-    {
-        std::unique_lock lock(request->mutex);
-        request->finished.wait(
-            lock, [&] { return request->state == SyncRequest::Done || stopping_.load(); });
-    }
+    // Meanwhile this thread goes on taking what the device receives: a handler that reads more
+    // than had arrived waits for those bytes, and nothing else would take them.
+    while (!stopping_ && !request->done())
+        waitForDevice();
     std::lock_guard lock(syncMutex_);
     if (!stopping_)
         request_.reset();

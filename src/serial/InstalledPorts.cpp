@@ -37,6 +37,43 @@ bool uartPresent(const fs::path& entry, const std::string& name) {
     return present;
 }
 
+std::string firstLineOf(const fs::path& file) {
+    std::ifstream in(file);
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+        line.pop_back();
+    return line;
+}
+
+// What the adapter behind a tty calls itself: the manufacturer and product of the USB device,
+// a few folders above the tty's own device. Built-in ports have none.
+std::string descriptionOf(const fs::path& ttyEntry) {
+    std::error_code error;
+    fs::path folder = fs::canonical(ttyEntry / "device", error);
+    if (error)
+        return {};
+    for (int up = 0; up < 4 && folder.has_relative_path(); ++up, folder = folder.parent_path()) {
+        const std::string product = firstLineOf(folder / "product");
+        if (product.empty())
+            continue;
+        const std::string maker = firstLineOf(folder / "manufacturer");
+        return maker.empty() || product.starts_with(maker) ? product : maker + " " + product;
+    }
+    return {};
+}
+
+bool isRealPort(const fs::path& entry) {
+    std::error_code error;
+    if (!fs::exists(entry / "device", error))
+        return false;
+    return driverOf(entry) != "serial8250" || uartPresent(entry, entry.filename().string());
+}
+
+bool lessChoice(const PortChoice& a, const PortChoice& b) {
+    return PortNameLess(a.name, b.name);
+}
+
 // ttyS<n> is shown by the name the operators know it by, which OpenPort turns back into it.
 std::string portNameOf(const std::string& ttyName) {
     const std::string legacy = "ttyS";
@@ -52,18 +89,35 @@ std::string portNameOf(const std::string& ttyName) {
 
 std::vector<std::string> ListInstalledPorts(const std::string& sysClassTty) {
     std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(sysClassTty, error)) {
-        const std::string name = entry.path().filename().string();
-        std::error_code linkError;
-        if (!fs::exists(entry.path() / "device", linkError))
-            continue;
-        if (driverOf(entry.path()) == "serial8250" && !uartPresent(entry.path(), name))
-            continue;
-        names.push_back(portNameOf(name));
-    }
-    SortPortNames(names);
+    for (const PortChoice& choice : ListPortChoices({sysClassTty, {}}))
+        names.push_back(choice.name);
     return names;
+}
+
+std::vector<PortChoice> ListPortChoices(const PortFolders& folders) {
+    std::vector<PortChoice> ttys;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folders.ttyClass, error))
+        if (isRealPort(entry.path()))
+            ttys.push_back(
+                {portNameOf(entry.path().filename().string()), descriptionOf(entry.path())});
+    std::sort(ttys.begin(), ttys.end(), lessChoice);
+
+    // Each stable name links to its tty; one whose tty is gone is left out.
+    std::vector<PortChoice> stable;
+    if (!folders.byId.empty()) {
+        for (const auto& link : fs::directory_iterator(folders.byId, error)) {
+            std::error_code linkError;
+            const fs::path target = fs::read_symlink(link.path(), linkError);
+            const fs::path ttyEntry = fs::path(folders.ttyClass) / target.filename();
+            if (linkError || target.filename().empty() || !isRealPort(ttyEntry))
+                continue;
+            stable.push_back({link.path().string(), descriptionOf(ttyEntry)});
+        }
+    }
+    std::sort(stable.begin(), stable.end(), lessChoice);
+    stable.insert(stable.end(), ttys.begin(), ttys.end());
+    return stable;
 }
 
 } // namespace serial

@@ -36,4 +36,12 @@ std::vector<std::string> ListInstalledPorts(const std::string&) {
     return names;
 }
 
+// The registry knows no descriptions and no other names.
+std::vector<PortChoice> ListPortChoices(const PortFolders&) {
+    std::vector<PortChoice> choices;
+    for (std::string& name : ListInstalledPorts())
+        choices.push_back({std::move(name), {}});
+    return choices;
+}
+
 } // namespace serial

@@ -30,8 +30,8 @@ public:
     virtual ~PortBackend() = default;
 
     virtual int open(const std::string& path) = 0;
-    // Restores what open changed and releases the device, discarding unsent output; never
-    // waits for output to drain.
+    // Restores what open changed and releases the device, discarding unread input and any
+    // output still queued; never waits for output to drain (the port lets it drain first).
     virtual void close() = 0;
 
     virtual int applyQueueSizes(const BufferSettings& buffer) = 0;

@@ -7,12 +7,14 @@
 
 namespace serial {
 
-void SortPortNames(std::vector<std::string>& names) {
-    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(
-            a.begin(), a.end(), b.begin(), b.end(),
-            [](char x, char y) { return framework::lowerAscii(x) < framework::lowerAscii(y); });
+bool PortNameLess(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return framework::lowerAscii(x) < framework::lowerAscii(y);
     });
+}
+
+void SortPortNames(std::vector<std::string>& names) {
+    std::sort(names.begin(), names.end(), PortNameLess);
 }
 
 } // namespace serial

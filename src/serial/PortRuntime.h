@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <string>
 #include <thread>
 
@@ -40,6 +41,15 @@ struct OpenSession {
 
 class PortRuntime {
 public:
+    // Held shared by every call that uses the device and exclusively while it is opened or
+    // released, so that no call from another thread ever reaches a closed (or reused)
+    // descriptor. Taken before mutex, never while a handler runs. An open or close waiting
+    // for it goes before calls that come later, however busy the other threads are.
+    std::shared_lock<std::shared_mutex> shareDevice();
+    std::unique_lock<std::shared_mutex> ownDevice();
+    // Guarded by the device lock.
+    bool deviceOpen = false;
+
     std::mutex mutex;
     std::condition_variable arrived;
     std::string queue;
@@ -68,7 +78,13 @@ public:
     void wake() { wakeSignal.raise(); }
     void drainWake() { wakeSignal.clear(); }
     void setCancelled(bool cancelled);
+    // One whole write at a time.
     std::mutex writeMutex;
+
+private:
+    std::shared_mutex deviceMutex_;
+    // Passed by every taker of the device lock; an exclusive taker holds it while it waits.
+    std::mutex deviceTurn_;
 };
 
 // The event thread of an open port with a non-empty event set.
@@ -96,7 +112,6 @@ private:
     std::shared_ptr<OpenSession> session_;
     std::atomic<bool> stopping_{false};
     std::mutex syncMutex_;
-    std::condition_variable syncDone_;
     std::shared_ptr<SyncRequest> request_;
     // Waiting for the transmitter to empty: what was queued at the last look, and how long
     // the wait has grown while nothing moved.

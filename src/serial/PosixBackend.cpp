@@ -56,7 +56,12 @@ public:
     void close() override {
         if (fd_ < 0)
             return;
-        ::tcflush(fd_, TCIOFLUSH);
+        // Output still queued would make the close wait for the driver's long closing time;
+        // flushing an empty queue would cut, on a pseudo-terminal, what the far side has not
+        // read yet.
+        int queued = 0;
+        const bool outputLeft = ::ioctl(fd_, TIOCOUTQ, &queued) != 0 || queued > 0;
+        ::tcflush(fd_, outputLeft ? TCIOFLUSH : TCIFLUSH);
         if (hasSaved_)
             ::tcsetattr(fd_, TCSANOW, &saved_);
         ::ioctl(fd_, TIOCNXCL);
@@ -68,6 +73,10 @@ public:
     int applyTimeouts(const TimeoutSettings&) override { return fd_ >= 0 ? 0 : EBADF; }
 
     int applyLineSettings(const PortSettings& s) override {
+        // Linux would quietly turn one refused pair into the other (CSTOPB means 1.5 stop
+        // bits with five data bits, two otherwise).
+        if (!lineFormatSupported(s.DataBits, s.StopBits))
+            return EINVAL;
         termios current{};
         if (::tcgetattr(fd_, &current) != 0)
             return errno;

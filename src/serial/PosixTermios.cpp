@@ -92,7 +92,8 @@ termios rawTermios(const termios& base, const PortSettings& s) {
     t.c_lflag &= ~(ECHO | ECHOE | ECHOK | ECHONL | ICANON | ISIG | IEXTEN);
     t.c_cflag &= ~(CSIZE | PARENB | PARODD | CMSPAR | CSTOPB | CRTSCTS | HUPCL);
     t.c_cflag |= CREAD | CLOCAL | characterSize(s.DataBits) | parityFlags(s.Parity.Bits);
-    // Linux gives 1.5 stop bits for CSTOPB with five data bits, two otherwise.
+    // Linux gives 1.5 stop bits for CSTOPB with five data bits, two otherwise; the other
+    // pairs are refused before they get here.
     if (s.StopBits != sbOneStopBit)
         t.c_cflag |= CSTOPB;
     if (flow.OutCTSFlow || flow.ControlRTS == rtsHandshake)

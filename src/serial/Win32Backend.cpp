@@ -99,6 +99,15 @@ public:
             ::CloseHandle(handle);
             return ERROR_NOT_ENOUGH_MEMORY;
         }
+        // The wake-up read must wait for its byte from the start, whatever timeouts the port
+        // had before (a batch of setting changes may apply the station's own later).
+        COMMTIMEOUTS timeouts{};
+        timeouts.ReadIntervalTimeout = kWakeReadInterval;
+        if (!::SetCommTimeouts(handle, &timeouts)) {
+            const DWORD error = ::GetLastError();
+            ::CloseHandle(handle);
+            return static_cast<int>(error);
+        }
         std::lock_guard lock(mutex_);
         handle_ = handle;
         readPending_ = false;

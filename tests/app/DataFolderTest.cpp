@@ -122,6 +122,18 @@ TEST_F(DataFolderPreparationTest, UnwritableHomeIsToldAndNothingIsWrittenElsewhe
     EXPECT_EQ(readFile(home.file("home")), "");
 }
 
+TEST_F(DataFolderPreparationTest, HelpSaysWhichFolderAndWhy) {
+    const std::string folder = home.path() + "di300/";
+    const app::DataFolderChoice perUser{DataFolderKind::PerUser, folder};
+    EXPECT_THAT(app::describeDataFolder(perUser), HasSubstr("az első indításkor készül el"));
+    app::prepareDataFolder(folder, templatePath());
+    EXPECT_EQ(app::describeDataFolder(perUser), folder + " (a felhasználó adatmappája)");
+    EXPECT_THAT(app::describeDataFolder({DataFolderKind::Named, "/srv/x/"}),
+                HasSubstr("DI300_APPDIR"));
+    EXPECT_THAT(app::describeDataFolder({DataFolderKind::Portable, "/opt/di300/"}),
+                HasSubstr("a program mappája"));
+}
+
 class PreparedFolderStartTest : public app_test::StationFixture {};
 
 TEST_F(PreparedFolderStartTest, StationStartsOnAPreparedFolderWithoutMessage) {

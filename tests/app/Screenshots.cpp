@@ -1,8 +1,9 @@
 // Takes the pictures of the README: the main window, the about box, the port setup dialog, the
-// report of a lost device and the day's summary, each as the station shows them. Run under a real X
-// server (xvfb-run) for real fonts:
+// report of a lost device, the day's summary, the traffic view, each as the station shows them. Run
+// under a real X server (xvfb-run) for real fonts:
 //   xvfb-run -a build/tests/app/app_screenshots docs/
 #include "ModalDriver.h"
+#include "PtyPair.h"
 #include "TempDir.h"
 #include "TestLoop.h"
 #include "app/SystemCritical.h"
@@ -10,6 +11,7 @@
 #include "app/qt/MainWindow.h"
 #include "app/qt/MemoJournalView.h"
 #include "app/qt/MessageDialog.h"
+#include "app/qt/TrafficWindow.h"
 #include "serial/StationPorts.h"
 #include "serial/qt/ComSetupDialog.h"
 #include "summary/qt/SummaryWindow.h"
@@ -90,7 +92,12 @@ int main(int argc, char** argv) {
         app_test::buttonCaptioned(dialog, QStringLiteral("Cancel"))->click();
     });
     serial::RunSetupDialog(window.station().Terminal(), [] {
-        return std::vector<std::string>{"COM1", "COM2", "ttyUSB0"};
+        return std::vector<serial::PortChoice>{
+            {"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3-if00-port0",
+             "FTDI FT232R USB UART"},
+            {"COM1", ""},
+            {"COM2", ""},
+            {"ttyUSB0", "FTDI FT232R USB UART"}};
     });
 
     app_test::onNextModal([&](QWidget* box) {
@@ -134,5 +141,28 @@ int main(int argc, char** argv) {
         std::cerr << "cannot draw the report's first page (pdftoppm)\n";
     if (const char* keep = std::getenv("DI300_KEEP_REPORT"))
         std::filesystem::copy_file(report, keep, std::filesystem::copy_options::overwrite_existing);
+
+    // The traffic view while a carcass is weighed and graded, the devices on pseudo-terminals.
+    testing_support::PtyPair instrument;
+    testing_support::PtyPair display;
+    window.station().Terminal().SetPort(instrument.slavePath());
+    window.station().Display().SetPort(display.slavePath());
+    window.mnu_ForgalomClick();
+    auto* traffic = window.findChild<app::TrafficWindow*>();
+    traffic->resize(760, 300);
+    window.btn_OpenClick();
+    loop.advance(std::chrono::milliseconds(2000));
+    display.writeMaster("9");
+    loop.runUntil([&] { return window.station().fields().WeightInput.size() >= 1; });
+    display.writeMaster("5.5\r");
+    loop.runUntil([&] { return window.station().fields().PendingWeight != "00000"; });
+    instrument.writeMaster("\x05");
+    loop.runUntil([&] { return traffic->lines().join('\n').contains("<ACK>"); });
+    instrument.writeMaster("\x02"
+                           "24:03:14  601 14:07:00  12.3 01 45.6 02 58.1 1\x03");
+    loop.runUntil([&] { return window.station().fields().PendingWeight == "00000"; });
+    loop.advance(std::chrono::milliseconds(2000));
+    save(traffic, target + "/traffic-view.png");
+    window.btn_OpenClick();
     return 0;
 }

@@ -21,7 +21,12 @@ void choose(TComComboBox* list, const QString& text) {
 }
 
 PortLister ports(std::vector<std::string> names) {
-    return [names] { return names; };
+    return [names] {
+        std::vector<PortChoice> choices;
+        for (const std::string& name : names)
+            choices.push_back({name, {}});
+        return choices;
+    };
 }
 
 class SetupDialogTest : public ::testing::Test {
@@ -90,15 +95,42 @@ TEST_F(SetupDialogTest, OkWritesEveryListCancelNothing) {
     }
 }
 
-TEST_F(SetupDialogTest, PortNotInstalledShowsNoSelectionAndOkKeepsIt) {
-    int shownIndex = 0;
+TEST_F(SetupDialogTest, AConfiguredPortTheSystemDoesNotListIsShownChosenAndOkKeepsIt) {
+    for (const char* configured : {"COM1", "/dev/serial/by-id/usb-FTDI_FT232R_A600-if00-port0"}) {
+        SCOPED_TRACE(configured);
+        port->SetPort(configured);
+        QString shown;
+        QStringList items;
+        onNextModal([&](QWidget* modal) {
+            TComComboBox* list = qobject_cast<TComSetupFrm*>(modal)->Combo1;
+            shown = list->currentText();
+            for (int i = 0; i < list->count(); ++i)
+                items << list->itemText(i);
+            pressKey(modal, Qt::Key_Return);
+        });
+        RunSetupDialog(*port, ports({"COM3", "COM4"}));
+        EXPECT_EQ(shown, QString(configured));
+        EXPECT_EQ(items, (QStringList{configured, "COM3", "COM4"}));
+        EXPECT_EQ(port->Port(), configured);
+    }
+}
+
+TEST_F(SetupDialogTest, PortsShowTheirAdaptersAndTheChoiceSetsTheNameAlone) {
+    const std::string stable = "/dev/serial/by-id/usb-FTDI_FT232R_A600-if00-port0";
+    port->SetPort("ttyusb0"); // letter case does not matter
+    QString shown;
     onNextModal([&](QWidget* modal) {
-        shownIndex = qobject_cast<TComSetupFrm*>(modal)->Combo1->currentIndex();
-        pressKey(modal, Qt::Key_Return);
+        TComComboBox* list = qobject_cast<TComSetupFrm*>(modal)->Combo1;
+        shown = list->currentText();
+        choose(list, QString::fromStdString(stable) + "  (FTDI FT232R USB UART)");
+        buttonCaptioned(modal, "OK")->click();
     });
-    RunSetupDialog(*port, ports({"COM3", "COM4"}));
-    EXPECT_EQ(shownIndex, -1);
-    EXPECT_EQ(port->Port(), "COM1");
+    RunSetupDialog(*port, [&] {
+        return std::vector<PortChoice>{
+            {stable, "FTDI FT232R USB UART"}, {"COM1", ""}, {"ttyUSB0", "FTDI FT232R USB UART"}};
+    });
+    EXPECT_EQ(shown, QString("ttyUSB0  (FTDI FT232R USB UART)"));
+    EXPECT_EQ(port->Port(), stable);
 }
 
 TEST_F(SetupDialogTest, FailedReopenOnOkStillClosesTheBatch) {

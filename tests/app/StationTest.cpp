@@ -241,6 +241,17 @@ TEST_F(StationPortsTest, TerminalThatFailsToOpenLeavesOnlyTheDisplayOpen) {
     EXPECT_FALSE(window.displayLed);
 }
 
+// A station freed with its ports open (a test's end, a failed start) closes them as the
+// window would, its handlers still finding both ports.
+TEST_F(StationPortsTest, FreeingTheStationClosesOpenPortsDisplayFirst) {
+    station->btn_OpenClick();
+    log.clear();
+    station.reset();
+    EXPECT_THAT(log,
+                ElementsAre("LED2 off", "LED1 off", "may sleep", "caption: Kommunikáció indítása"));
+    EXPECT_FALSE(guard.IsBusy());
+}
+
 TEST_F(StationPortsTest, ClosingTheWindowClosesDisplayThenTerminal) {
     bool dayFileClosed = false;
     station->closeDayFile = [&] {

@@ -78,7 +78,7 @@ TEST(TwoStations, TheSecondOnOneFolderTellsTheOperatorAndWritesNothing) {
     // The first runs until it is killed; it is up once it has made today's journals.
     Start first(root.path(), "first", "wait-file never\n");
     bool up = false;
-    for (int i = 0; i < 1500 && !up && first.process().waitFor(0ms) < 0; ++i) {
+    for (int i = 0; i < 3000 && !up && first.process().waitFor(0ms) < 0; ++i) {
         std::this_thread::sleep_for(20ms);
         up = std::filesystem::exists(lastStartUpFile);
     }

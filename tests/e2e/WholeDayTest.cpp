@@ -4,6 +4,7 @@
 // simulated keypad, twenty carcasses are graded (a repeat and an out-of-order frame among
 // them), the communication is closed, the processing run is started, and the journals and the
 // day file on disk are checked byte for byte (the clock fields against the time of the run).
+// Then the summary writes the day report, whose counts are read back with pdftotext.
 #include "ChildProcess.h"
 #include "DayPlan.h"
 #include "TempDir.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -53,6 +55,11 @@ TEST(WholeDay, FromKeypadAndInstrumentToTheDayFile) {
                                             "wait-file DATA/M" +
                                             day +
                                             ".txt\n"
+                                            "menu Összesítő\n"
+                                            "click btn_Jelentes\n"
+                                            "wait-file DATA/J" +
+                                            day +
+                                            ".pdf\n"
                                             "close\n");
 
     e2e::ChildProcess simulator({SIMULATOR_PROGRAM, "--script", appDir + "sim.script",
@@ -102,6 +109,34 @@ TEST(WholeDay, FromKeypadAndInstrumentToTheDayFile) {
                            weightLine.substr(11, 5) + "\t123\tA1-234\t1234561\r\n";
     }
     EXPECT_EQ(readFile(appDir + "DATA/M" + day + ".txt"), expectedDayFile) << logs;
+
+    // The report counts every carcass the day file has, class by class as the run wrote them.
+    std::string report;
+    if (FILE* text =
+            ::popen(("pdftotext -layout '" + appDir + "DATA/J" + day + ".pdf' -").c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, text))
+            report.append(buffer, got);
+        ::pclose(text);
+    }
+    std::istringstream reportLines(report);
+    std::map<std::string, std::string> reportCounts;
+    for (std::string line; std::getline(reportLines, line);) {
+        std::istringstream words(line);
+        std::string caption, count;
+        if (words >> caption >> count)
+            reportCounts.emplace(caption, count);
+    }
+    std::map<std::string, int> classes;
+    for (const Action& carcass : journal) {
+        const double weight = std::stod(carcass.pending);
+        if (weight >= 50 && weight <= 120)
+            ++classes[classOf(carcass.lean)];
+    }
+    for (const char* letter : {"S", "E", "U", "R", "O", "P"})
+        EXPECT_EQ(reportCounts[letter], std::to_string(classes[letter])) << letter << "\n"
+                                                                         << report;
+    EXPECT_EQ(reportCounts["Összesen"], std::to_string(journal.size())) << report;
     EXPECT_EQ(readFile(appDir + "driver.log").find("FAILED"), std::string::npos) << logs;
 }
 

@@ -8,11 +8,13 @@
 //   answer-category TEXT     wait for the manual category dialog, type TEXT, press "&Rendben"
 //   close                    close the main window
 //   click-text TEXT          press the visible button whose caption is TEXT
+//   menu TEXT                choose the main menu's command captioned TEXT (without its "&")
 //   keys TEXT                type TEXT into the focused widget ("\n" presses Return)
 //   sleep MS                 wait MS milliseconds
 // Every step waits at most DI300_DRIVER_LIMIT_MS (default 60000); a step that cannot be done
 // ends the program with exit code 3, and the log (DI300_DRIVER_LOG) says why.
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -160,6 +162,18 @@ private:
                 }
             });
             return true;
+        }
+        if (verb == "menu") {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                for (QAction* action : window->findChildren<QAction*>()) {
+                    if (action->isEnabled() && action->text().remove('&') == rest) {
+                        say("menu " + rest);
+                        act([action] { action->trigger(); });
+                        return true;
+                    }
+                }
+            }
+            return false;
         }
         if (verb == "sleep")
             return finish(stepClock_.elapsed() >= rest.toInt());

@@ -4,6 +4,7 @@
 #include "Wine.h"
 #include "framework/Exception.h"
 #include "framework/LineList.h"
+#include "framework/NativePath.h"
 #include "framework/SystemError.h"
 
 #include <filesystem>
@@ -113,6 +114,19 @@ TEST(SafeFile, BackslashPathsAreSplitAtTheirFolder) {
     framework::replaceFileSafely(path, "frame\r\n");
     EXPECT_EQ(readFile(dir.file("TERM/V240315.txt")), "frame\r\n");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("TERM")), {}), 1);
+}
+
+// The station's narrow paths are in the system's code page; "\xE9" and "\xE1" are é and á in
+// Windows-1250 and in the Western code page Wine uses alike.
+TEST(SafeFile, NarrowPathsAreInTheSystemCodePage) {
+    TempDir dir;
+    const std::string path = dir.file("M\xE9rleg\xE1s.txt");
+    framework::replaceFileSafely(path, "x");
+    EXPECT_TRUE(framework::fileExists(path));
+    EXPECT_EQ(framework::readWholeFile(path), "x");
+    const auto entry = *fs::directory_iterator(framework::nativePath(dir.path()));
+    EXPECT_EQ(entry.path().filename().wstring(), L"M\u00E9rleg\u00E1s.txt");
+    EXPECT_EQ(framework::narrowPath(entry.path().filename()), "M\xE9rleg\xE1s.txt");
 }
 
 TEST(SafeFile, SystemErrorTextsAreOneLine) {

@@ -160,6 +160,16 @@ TEST_F(InstrumentLinkTest, LineErrorDropsThePartialFrameAndResumesPolling) {
     EXPECT_EQ(terminal.writes.back(), "\x05");
 }
 
+TEST_F(InstrumentLinkTest, LineErrorsFasterThanThePollIntervalDoNotHoldThePollsOff) {
+    link.LinkStart();
+    for (int i = 0; i < 4; ++i) {
+        loop.advance(1500ms);
+        link.TerminalError({serial::ceFrame});
+    }
+    // Six seconds of errors every 1.5 s: the polls still went out every two seconds.
+    EXPECT_EQ(terminal.writes, (std::vector<std::string>(3, "\x05")));
+}
+
 TEST_F(InstrumentLinkTest, FailingPurgeAfterLineErrorStillResumesPolling) {
     fields.TermBuffer = "\x02 12";
     terminal.failPurge = true;

@@ -48,6 +48,9 @@ for line in 'Type=Application' 'Exec=di300' 'Icon=di300' 'StartupWMClass=di300' 
 done
 grep -qE '^Comment=.+' "$desktop" || fail "desktop entry has no comment"
 grep -qE '^Categories=.*Science;' "$desktop" || fail "desktop entry category"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$desktop" || fail "desktop entry does not validate"
+fi
 
 # The installed program answers without a display, from its installed place.
 installed_version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/usr/bin/di300" --version)

@@ -109,6 +109,7 @@ public:
         }
     }
     int takeInput(DeviceInput& input) override {
+        const Call call(*d_, "take");
         std::lock_guard lock(d_->mutex_);
         ++d_->takes_;
         d_->signal_.clear();
@@ -149,17 +150,38 @@ public:
         return 0;
     }
     int purge(bool input, bool output) override {
+        const Call call(*d_, "purge");
         std::lock_guard lock(d_->mutex_);
         d_->calls_.push_back(std::string("purge") + (input ? " in" : "") + (output ? " out" : ""));
         return d_->purgeError;
     }
     int modemSignals(TComSignals& signals) override {
+        const Call call(*d_, "modem");
         std::lock_guard lock(d_->mutex_);
         signals = d_->lines_;
         return d_->modemError;
     }
 
 private:
+    // One device call: runs the test's hook inside it and notes a call the device was closed
+    // under.
+    class Call {
+    public:
+        Call(FakeDevice& device, std::string name) : d_(device), name_(std::move(name)) {
+            if (d_.duringCall)
+                d_.duringCall(name_);
+        }
+        ~Call() {
+            std::lock_guard lock(d_.mutex_);
+            if (!d_.open_)
+                d_.calls_.push_back("closed device " + name_);
+        }
+
+    private:
+        FakeDevice& d_;
+        std::string name_;
+    };
+
     std::shared_ptr<FakeDevice> d_;
 };
 

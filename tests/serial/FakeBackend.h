@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -45,6 +46,10 @@ public:
     // Bytes the device accepts before its output stays full (none: no limit).
     std::size_t writeCapacity = static_cast<std::size_t>(-1);
     serial::PortSettings lastLineSettings;
+    // Runs inside the device calls "modem", "purge" and "take" (set it while no other thread
+    // uses the device);
+    // a call that finds the device closed when it ends is recorded as "closed device <call>".
+    std::function<void(const std::string& call)> duringCall;
     // What the transmitter still holds at each look (the last value stays); empty by default.
     std::vector<int> outputQueue;
     int outputLooks();

@@ -9,6 +9,8 @@
 #include "serial/StationPorts.h"
 #include "serial/SystemErrors.h"
 
+#include <algorithm>
+#include <atomic>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -119,8 +121,9 @@ TEST_F(PortOpenClose, HandlersRunInOrderAndOnlyOnChange) {
     EXPECT_FALSE(port->Connected());
     EXPECT_EQ(log.entries(), (Entries{"BeforeOpen", "AfterOpen", "CTS:1", "DSR:0", "RLSD:1",
                                       "CTS:0", "DSR:0", "RLSD:0", "BeforeClose", "AfterClose"}));
+    // Nothing was left to send: only the unread input is discarded.
     EXPECT_EQ(device->calls(), (Entries{"open " + devicePathOf("COM1"), "queues 80 10", "line",
-                                        "timeouts", "purge in out", "close"}));
+                                        "timeouts", "purge in", "close"}));
 }
 
 TEST_F(PortOpenClose, ConnectedAssignmentOpensAndCloses) {
@@ -289,6 +292,86 @@ TEST_F(PortOpenClose, WriteGivesUpWhenItsTimeoutExpires) {
     openQuietly();
     EXPECT_EQ(port->WriteText("abcdef"), 3);
     EXPECT_EQ(device->written(), "abc");
+}
+
+TEST_F(PortOpenClose, CloseLetsQueuedOutputLeaveButNeverWaitsForAStuckLine) {
+    const struct {
+        const char* name;
+        // What the transmitter holds at each look (the last value stays).
+        std::vector<int> queued;
+        const char* purge;
+        int looks;
+    } cases[] = {
+        {"nothing queued", {}, "purge in", 1},
+        {"drains", {30, 12, 0}, "purge in", 3},
+        // 40 characters need 42 ms at 9600 8N1: the close gives up after that and a margin.
+        {"held up by the far end", {40}, "purge in out", 0},
+    };
+    port->SetEvents({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        openQuietly();
+        device->outputQueue = c.queued;
+        const int looksBefore = device->outputLooks();
+        port->ClosePort();
+        const Entries calls = device->calls();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[calls.size() - 2], c.purge);
+        EXPECT_EQ(calls.back(), "close");
+        if (c.looks > 0) {
+            EXPECT_EQ(device->outputLooks() - looksBefore, c.looks);
+        }
+    }
+}
+
+TEST_F(PortOpenClose, CallsOnOtherThreadsNeverReachAClosedDevice) {
+    const struct {
+        const char* name;
+        const char* deviceCall;
+        std::function<void(TComPort&)> call;
+    } cases[] = {
+        {"modem lines", "modem", [](TComPort& p) { p.ModemSignals(); }},
+        {"purge", "purge", [](TComPort& p) { p.PurgeBuffers(true, false); }},
+        {"pending input", "take", [](TComPort& p) { p.PendingInput(); }},
+    };
+    // No event thread: the calls below are the only ones that reach the device.
+    port->SetEvents({});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Gate inside, release;
+        std::atomic<bool> held{false};
+        openQuietly();
+        device->duringCall = [&](const std::string& call) {
+            if (call == c.deviceCall && !held.exchange(true)) {
+                inside.open();
+                release.wait();
+            }
+        };
+        std::thread caller([&] {
+            try {
+                c.call(*port);
+            } catch (const EComPort&) {
+            }
+        });
+        inside.wait();
+        // The close on the main thread must wait for the call under way; a close that does not
+        // would release the device while the call still uses it. The pause only gives such a
+        // close the time to do so.
+        std::thread opener([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            release.open();
+        });
+        port->ClosePort();
+        caller.join();
+        opener.join();
+        device->duringCall = nullptr;
+        EXPECT_FALSE(port->Connected());
+        const Entries calls = device->calls();
+        EXPECT_EQ(std::count_if(
+                      calls.begin(), calls.end(),
+                      [](const std::string& call) { return call.starts_with("closed device"); }),
+                  0);
+    }
 }
 
 TEST_F(PortOpenClose, ParityErrorsCountOnlyWhenChecked) {

@@ -8,7 +8,9 @@
 #include "serial/PosixTermios.h"
 #include "serial/StationPorts.h"
 
+#include <atomic>
 #include <cerrno>
+#include <functional>
 #include <gtest/gtest.h>
 #include <termios.h>
 #include <thread>
@@ -147,6 +149,41 @@ TEST(PortTermios, SpeedsAndFlowControl) {
     PortSettings cts;
     cts.FlowControl.OutCTSFlow = true;
     EXPECT_EQ(rawTermios(termios{}, cts).c_cflag & CRTSCTS, tcflag_t{CRTSCTS});
+}
+
+TEST_F(PtyPort, DataAndStopBitsNoUartFramesAreRefusedWithTheStateError) {
+    for (TDataBits data : {dbFive, dbSix, dbSeven, dbEight}) {
+        for (TStopBits stop : {sbOneStopBit, sbOne5StopBits, sbTwoStopBits}) {
+            SCOPED_TRACE(testing::Message() << "data " << data << " stop " << stop);
+            const bool refused = (data == dbFive && stop == sbTwoStopBits) ||
+                                 (data != dbFive && stop == sbOne5StopBits);
+            port->SetDataBits(data);
+            port->SetStopBits(stop);
+            try {
+                port->OpenPort();
+                EXPECT_FALSE(refused);
+                EXPECT_EQ((deviceSettings(pty).c_cflag & CSTOPB) != 0, stop != sbOneStopBit);
+                port->ClosePort();
+            } catch (const EComPort& error) {
+                EXPECT_TRUE(refused) << error.what();
+                EXPECT_EQ(error.ErrorCode(), CE_SetStateFailed);
+                EXPECT_EQ(error.SystemError(), EINVAL);
+                EXPECT_FALSE(port->Connected());
+            }
+        }
+    }
+    // On an open port the refused pair leaves the device as it was.
+    port->SetDataBits(dbEight);
+    port->SetStopBits(sbOneStopBit);
+    port->OpenPort();
+    try {
+        port->SetStopBits(sbOne5StopBits);
+        ADD_FAILURE() << "8 data bits with 1.5 stop bits accepted";
+    } catch (const EComPort& error) {
+        EXPECT_EQ(error.ErrorCode(), CE_SetStateFailed);
+    }
+    EXPECT_EQ(deviceSettings(pty).c_cflag & CSTOPB, 0u);
+    EXPECT_TRUE(port->Connected());
 }
 
 TEST_F(PtyPort, DeviceKeepsTheRawModeForEveryLineFormat) {
@@ -290,6 +327,86 @@ TEST_F(PtyPort, UnreadInputIsDiscardedOnClose) {
     port->ClosePort();
     port->OpenPort();
     EXPECT_EQ(port->PendingInput(), 0);
+}
+
+TEST_F(PtyPort, TheTailOfTheLastWriteReachesTheDeviceWhenThePortClosesRightAfter) {
+    const std::string tail = "\x06\x1b[4;1HVEGE\x1b[?25l";
+    // Several rounds: a close that discards the tail does not lose it every time.
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        port->OpenPort();
+        ASSERT_EQ(port->WriteText(tail), static_cast<int>(tail.size()));
+        port->ClosePort();
+        ASSERT_EQ(pty.readMaster(tail.size()), tail);
+    }
+}
+
+TEST_F(PtyPort, CloseReturnsWhenNobodyReadsTheDevice) {
+    port->Timeouts().SetWriteTotalMultiplier(0);
+    port->Timeouts().SetWriteTotalConstant(100);
+    port->OpenPort();
+    const std::string big(1 << 20, 'w');
+    ASSERT_LT(port->WriteText(big), static_cast<int>(big.size()));
+    port->ClosePort();
+    EXPECT_FALSE(port->Connected());
+    // The device is free again at once.
+    port->OpenPort();
+    EXPECT_TRUE(port->Connected());
+}
+
+TEST_F(PtyPort, AThreadSyncHandlerThatReadsMoreGetsWhatArrivesWhileItWaits) {
+    port->SetSyncMethod(smThreadSync);
+    // The read waits (up to its total limit) until every byte asked for has come.
+    port->Timeouts().SetReadInterval(0);
+    port->Timeouts().SetReadTotalMultiplier(0);
+    port->Timeouts().SetReadTotalConstant(20'000);
+    std::string got;
+    int asked = 0;
+    port->OnRxChar = [&](TComPort& sender, int count) {
+        if (asked > 0)
+            return;
+        // The rest of the frame comes while the handler, on the main thread, waits for it.
+        asked = count + 4;
+        pty.writeMaster("rest");
+        sender.ReadText(got, asked);
+    };
+    port->OpenPort();
+    pty.writeMaster("ab");
+    ASSERT_TRUE(loop.runUntil([&] { return asked > 0; }, std::chrono::seconds(30)));
+    EXPECT_EQ(static_cast<int>(got.size()), asked);
+    EXPECT_EQ(got, std::string("abrest").substr(0, got.size()));
+}
+
+TEST_F(PtyPort, QueriesFromOtherThreadsWhileThePortOpensAndCloses) {
+    // No event thread: every query below goes to the device itself.
+    port->SetEvents({});
+    std::atomic<bool> done{false};
+    std::atomic<int> wrongFailures{0};
+    auto hammer = [&](int code, const std::function<void()>& query) {
+        return std::thread([&, code, query] {
+            while (!done) {
+                try {
+                    query();
+                } catch (const EComPort& error) {
+                    if (error.ErrorCode() != code)
+                        ++wrongFailures;
+                }
+            }
+        });
+    };
+    std::thread threads[] = {
+        hammer(CE_ModemStatFailed, [&] { port->ModemSignals(); }),
+        hammer(CE_PurgeFailed, [&] { port->PurgeBuffers(true, false); }),
+        hammer(CE_ClearComFailed, [&] { port->PendingInput(); }),
+    };
+    for (int round = 0; round < 200; ++round) {
+        port->OpenPort();
+        port->ClosePort();
+    }
+    done = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrongFailures, 0);
 }
 
 TEST_F(PtyPort, HangUpIsReportedOnceAndTheDeviceCanComeBack) {

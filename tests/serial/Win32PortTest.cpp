@@ -183,6 +183,38 @@ TEST(Win32Port, CloseAbortsAWaitingRead) {
     EXPECT_EQ(failure, "ReadFile function failed (Error: 995)");
 }
 
+// A write that cannot finish (the far end takes nothing more) gives up when another thread
+// closes the port. COM13's far end (STATION_COM_STUCK) stops reading once its buffers are full.
+TEST(Win32Port, CloseAbortsAWriteThatCannotFinish) {
+    TestLoop loop;
+    TComPort port("Sender", loop);
+    port.SetPort(comPort("STATION_COM_STUCK", "COM13"));
+    port.SetEvents({});
+    port.SetBaudRate(br115200);
+    TimeoutSettings noLimit;
+    noLimit.WriteTotalMultiplier = 0;
+    noLimit.WriteTotalConstant = 0;
+    port.Timeouts().Assign(noLimit);
+    port.OpenPort();
+    std::string failure;
+    std::atomic<bool> writing{false};
+    std::thread writer([&] {
+        try {
+            writing = true;
+            port.WriteText(std::string(4 << 20, 'x'));
+        } catch (const EComPort& error) {
+            failure = error.what();
+        }
+    });
+    while (!writing)
+        std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    port.ClosePort();
+    writer.join();
+    EXPECT_EQ(failure, "WriteFile function failed (Error: 995)");
+    EXPECT_FALSE(port.Connected());
+}
+
 // Failures name the Windows error code as the operator's messages expect it.
 TEST(Win32Port, FailuresCarryTheWindowsErrorCode) {
     TestLoop loop;

@@ -44,9 +44,10 @@ public:
     }
     int interval() const override { return interval_; }
     void setEnabled(bool enabled) override {
-        enabled_ = enabled;
-        if (enabled)
+        // As the real timer: enabling an enabled timer keeps its running interval.
+        if (enabled && !enabled_)
             restart();
+        enabled_ = enabled;
     }
     bool enabled() const override { return enabled_; }
     void setSingleShot(bool singleShot) override { singleShot_ = singleShot; }

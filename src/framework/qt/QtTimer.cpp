@@ -20,9 +20,10 @@ int QtTimer::interval() const {
 }
 
 void QtTimer::setEnabled(bool enabled) {
-    if (enabled)
+    // QTimer::start on an active timer would begin its interval anew.
+    if (enabled && !timer_.isActive())
         timer_.start();
-    else
+    else if (!enabled)
         timer_.stop();
 }
 

@@ -4,6 +4,7 @@
 #include "serial/InstalledPorts.h"
 #include "serial/SettingsText.h"
 
+#include <QAbstractItemView>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,12 +14,13 @@ namespace serial {
 
 namespace {
 
-std::vector<std::string> itemsOf(TComProperty property, const PortLister& listPorts) {
+// The fixed items; the port list comes from the lister, with descriptions.
+std::vector<std::string> itemsOf(TComProperty property) {
     switch (property) {
     case cpNone:
         return {};
     case cpPort:
-        return listPorts ? listPorts() : std::vector<std::string>{};
+        return {};
     case cpBaudRate:
         return BaudRateTexts();
     case cpDataBits:
@@ -41,17 +43,24 @@ std::string taken(const QString& text) {
     return framework::cp1250FromQString(text);
 }
 
+// A port item reads "name  (description)"; its data is the name alone.
+QString portItemText(const PortChoice& choice) {
+    return choice.description.empty()
+               ? shown(choice.name)
+               : shown(choice.name) + QStringLiteral("  (") + shown(choice.description) + ')';
+}
+
 } // namespace
 
 PortLister installedPortLister() {
-    return [] { return ListInstalledPorts(); };
+    return [] { return ListPortChoices(); };
 }
 
 TComComboBox::TComComboBox(QWidget* parent, PortLister listPorts)
     : QComboBox(parent), listPorts_(std::move(listPorts)) {
     setEditable(false);
     connect(this, &QComboBox::activated, this, [this](int index) {
-        takeSelection(index >= 0 ? itemText(index) : QString());
+        takeSelection(valueAt(index));
         if (AutoApply)
             ApplyToPort();
     });
@@ -60,8 +69,13 @@ TComComboBox::TComComboBox(QWidget* parent, PortLister listPorts)
 void TComComboBox::SetComProperty(TComProperty property) {
     property_ = property;
     clear();
-    for (const std::string& item : itemsOf(property, listPorts_))
+    for (const std::string& item : itemsOf(property))
         addItem(shown(item));
+    if (property == cpPort && listPorts_)
+        for (const PortChoice& choice : listPorts_())
+            addItem(portItemText(choice), shown(choice.name));
+    // Stable names are long: the open list shows them whole.
+    view()->setMinimumWidth(view()->sizeHintForColumn(0));
     if (count() == 0)
         return;
     if (!port_)
@@ -102,14 +116,25 @@ void TComComboBox::ShowPortValue() {
     if (!port_ || property_ == cpNone)
         return;
     const std::string value = portValueText();
-    const int found = findText(shown(value), Qt::MatchFixedString); // letter case ignored
+    // Letter case ignored; a port item is found by the name behind it.
+    int found = property_ == cpPort ? findData(shown(value), Qt::UserRole, Qt::MatchFixedString)
+                                    : findText(shown(value), Qt::MatchFixedString);
+    if (found < 0 && property_ == cpPort && !value.empty()) {
+        // A configured port the system does not list now (unplugged, or a path of its own) is
+        // still the one set: the operator sees it chosen, and OK alone keeps it.
+        insertItem(0, shown(value), shown(value));
+        found = 0;
+    }
     setCurrentIndex(found);
     if (found >= 0)
-        takeSelection(itemText(found));
-    else if (property_ == cpPort)
-        // A port that is not installed now stays as it is unless the operator picks another;
-        // OK alone must not blank the port's device name.
-        selected_.port = value;
+        takeSelection(valueAt(found));
+}
+
+QString TComComboBox::valueAt(int index) const {
+    if (index < 0)
+        return {};
+    const QVariant name = itemData(index);
+    return name.isValid() ? name.toString() : itemText(index);
 }
 
 void TComComboBox::takeSelection(const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "serial/ComPort.h"
+#include "serial/InstalledPorts.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -14,8 +15,8 @@ namespace serial {
 
 enum TComProperty { cpNone, cpPort, cpBaudRate, cpDataBits, cpStopBits, cpParity, cpFlowControl };
 
-// The names of the installed ports, sorted; the setup dialog asks anew each time it opens.
-using PortLister = std::function<std::vector<std::string>()>;
+// The installed ports, sorted; the setup dialog asks anew each time it opens.
+using PortLister = std::function<std::vector<PortChoice>()>;
 PortLister installedPortLister();
 
 // A drop-down list bound to one property of a port: it shows the port's value and, on
@@ -47,6 +48,8 @@ public:
     void ApplyToPort();
 
 private:
+    // The value an item stands for: the port name behind a port item, else its text.
+    QString valueAt(int index) const;
     void takeSelection(const QString& text);
     std::string portValueText() const;
 

@@ -253,6 +253,7 @@ BarChartView::BarChartView(QWidget* parent) : QWidget(parent) {
 
 void BarChartView::setChart(BarChart chart) {
     chart_ = std::move(chart);
+    setAccessibleName(chart_.title);
     update();
 }
 

@@ -86,6 +86,9 @@ TSummaryWindow::TSummaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     chr_Szinhus->setObjectName(QStringLiteral("chr_Szinhus"));
     chr_Suly = new BarChartView(this);
     chr_Suly->setObjectName(QStringLiteral("chr_Suly"));
+    // Screen readers name the tables and charts; the tables' cells speak for themselves.
+    tbl_Osztalyok->setAccessibleName(QStringLiteral("Darabszám osztályonként"));
+    tbl_Adatok->setAccessibleName(QStringLiteral("Átlag, legkisebb és legnagyobb érték"));
 
     lbl_Megjegyzes = new QLabel(this);
     lbl_Megjegyzes->setObjectName(QStringLiteral("lbl_Megjegyzes"));
