@@ -6,6 +6,7 @@
 #include "framework/LineList.h"
 #include "framework/Log.h"
 #include "framework/SafeFile.h"
+#include "framework/TemporaryFiles.h"
 #include "serial/ProfileFile.h"
 #include "serial/StationPorts.h"
 
@@ -87,6 +88,9 @@ void Station::FormCreate() {
     const std::string categoriesFile = "seuropk.txt";
     try {
         fields_.AppDir = services_.appDir;
+        // What a crash in the middle of saving the settings left behind (the journals' folder
+        // is put in order with each day's journals).
+        framework::removeLeftoverTemporariesOf(iniPath());
         window_.showSiteValues(readSiteValues(iniPath()));
         fields_.VersionText = GetVersionText();
         terminal_->LoadFromIni(iniPath());

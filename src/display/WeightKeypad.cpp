@@ -27,7 +27,8 @@ void WeightKeypad::DisplayRxChar(int count) {
 }
 
 void WeightKeypad::take(char key) {
-    if (std::string_view("1234567890.").find(key) != std::string_view::npos) {
+    if (std::string_view("1234567890.").find(key) != std::string_view::npos &&
+        fields_.WeightInput.size() < kMaxTypedLength) {
         fields_.WeightInput += key;
         ++fields_.CursorCol;
     } else if (key == 'D') {

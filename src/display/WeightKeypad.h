@@ -14,6 +14,11 @@ namespace display {
 class WeightKeypad {
 public:
     static constexpr std::int16_t kFirstWeightColumn = 15;
+    // The most characters the typed text keeps. A weight needs five ("120.5"); the rest is
+    // room for slips. Digits and points beyond it are ignored as unknown keys are (they only
+    // echo), so keypad noise without Enter can neither grow the text nor run the cursor
+    // column past what the screen sequences can express.
+    static constexpr std::size_t kMaxTypedLength = 16;
 
     WeightKeypad(instrument::WorkingFields& fields, serial::PortChannel& display,
                  CursorBlink& blink);

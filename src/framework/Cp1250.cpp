@@ -47,29 +47,49 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 constexpr char32_t kInvalid = 0xFFFFFFFF;
 
-// Decodes one UTF-8 sequence at text[i], advancing i; kInvalid for a malformed one.
+// Decodes one UTF-8 sequence at text[i], advancing i; kInvalid for a malformed one. Strict:
+// the second byte's range rules out overlong forms (C0, C1, E0 80..9F, F0 80..8F),
+// surrogates (ED A0..BF) and code points above U+10FFFF (F4 90.., F5..FF). A malformed
+// sequence ends before the first byte that does not fit, which is then read afresh, so each
+// maximal broken piece becomes one replacement and no valid character is swallowed.
 char32_t nextCodePoint(std::string_view text, std::size_t& i) {
     const auto lead = static_cast<unsigned char>(text[i++]);
     if (lead < 0x80)
         return lead;
     int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
     char32_t cp = 0;
-    if ((lead & 0xE0) == 0xC0) {
+    if (lead >= 0xC2 && lead <= 0xDF) {
         length = 1;
         cp = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
         length = 2;
         cp = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
+        if (lead == 0xE0)
+            low = 0xA0;
+        else if (lead == 0xED)
+            high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
         length = 3;
         cp = lead & 0x07;
+        if (lead == 0xF0)
+            low = 0x90;
+        else if (lead == 0xF4)
+            high = 0x8F;
     } else {
         return kInvalid;
     }
     for (int k = 0; k < length; ++k) {
-        if (i >= text.size() || (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+        if (i >= text.size())
             return kInvalid;
-        cp = (cp << 6) | (static_cast<unsigned char>(text[i++]) & 0x3F);
+        const auto next = static_cast<unsigned char>(text[i]);
+        if (next < low || next > high)
+            return kInvalid;
+        low = 0x80;
+        high = 0xBF;
+        cp = (cp << 6) | (next & 0x3F);
+        ++i;
     }
     return cp;
 }

@@ -85,7 +85,7 @@ std::string readWholeFile(const std::string& path) {
     return content;
 }
 
-void replaceFileSafely(const std::string& path, std::string_view bytes) {
+std::string writeTemporaryBeside(const std::string& path, std::string_view bytes) {
     struct stat existing {};
     const bool replacing = ::stat(path.c_str(), &existing) == 0;
     if (replacing && S_ISDIR(existing.st_mode))
@@ -120,12 +120,27 @@ void replaceFileSafely(const std::string& path, std::string_view bytes) {
         ::unlink(temporary.c_str());
         throw createError(path, written ? errno : writeErrno);
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+    return temporary;
+}
+
+void putInPlace(const std::string& temporary, const std::string& path) {
+    if (::rename(temporary.c_str(), path.c_str()) != 0)
+        throw createError(path, errno);
+}
+
+void syncFolderOf(const std::string& path) {
+    syncFolder(folderOf(path));
+}
+
+void replaceFileSafely(const std::string& path, std::string_view bytes) {
+    const std::string temporary = writeTemporaryBeside(path, bytes);
+    try {
+        putInPlace(temporary, path);
+    } catch (...) {
         ::unlink(temporary.c_str());
-        throw createError(path, error);
+        throw;
     }
-    syncFolder(folder);
+    syncFolderOf(path);
 }
 
 } // namespace framework

@@ -18,4 +18,13 @@ std::string readWholeFile(const std::string& path);
 // old file is untouched and the temporary file is gone.
 void replaceFileSafely(const std::string& path, std::string_view bytes);
 
+// The steps of replaceFileSafely, for replacements that put several files in place as one.
+// Writes bytes to a new temporary file beside path (its name: path's, a point and six
+// letters or digits), with path's permissions, and flushes it to disk; returns its path.
+std::string writeTemporaryBeside(const std::string& path, std::string_view bytes);
+// Renames the temporary over path; on failure (FileError) the temporary stays.
+void putInPlace(const std::string& temporary, const std::string& path);
+// Makes the renames and removals in path's folder durable.
+void syncFolderOf(const std::string& path);
+
 } // namespace framework

@@ -120,7 +120,7 @@ std::string readWholeFile(const std::string& path) {
     return content;
 }
 
-void replaceFileSafely(const std::string& path, std::string_view bytes) {
+std::string writeTemporaryBeside(const std::string& path, std::string_view bytes) {
     const DWORD existing = attributesOf(path);
     const bool replacing = existing != INVALID_FILE_ATTRIBUTES;
     // A read-only file stays as it is, as the operators' systems keep it.
@@ -141,20 +141,35 @@ void replaceFileSafely(const std::string& path, std::string_view bytes) {
         ::DeleteFileW(temporary.c_str());
         throw createError(path, written ? closeError : writeError);
     }
+    return narrowPath(std::filesystem::path(temporary));
+}
 
+void putInPlace(const std::string& temporaryPath, const std::string& path) {
     // ReplaceFileW keeps the replaced file's attributes and security, as the POSIX side keeps
     // its permissions; where the volume cannot do that, a write-through rename still replaces
     // it whole.
+    const std::wstring temporary = wide(temporaryPath);
     const std::wstring target = wide(path);
+    const bool replacing = attributesOf(path) != INVALID_FILE_ATTRIBUTES;
     constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
     bool moved = replacing && ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                                              REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!moved)
         moved = ::MoveFileExW(temporary.c_str(), target.c_str(), kMoveFlags) != 0;
-    if (!moved) {
-        const DWORD error = ::GetLastError();
-        ::DeleteFileW(temporary.c_str());
-        throw createError(path, error);
+    if (!moved)
+        throw createError(path, ::GetLastError());
+}
+
+// The write-through moves above are on disk when they return.
+void syncFolderOf(const std::string&) {}
+
+void replaceFileSafely(const std::string& path, std::string_view bytes) {
+    const std::string temporary = writeTemporaryBeside(path, bytes);
+    try {
+        putInPlace(temporary, path);
+    } catch (...) {
+        ::DeleteFileW(wide(temporary).c_str());
+        throw;
     }
 }
 

@@ -10,6 +10,14 @@ void JournalView::setLines(const std::vector<std::string>& lines) {
         appendLine(line);
 }
 
+std::string JournalView::fileBytes() const {
+    std::vector<std::string> lines;
+    lines.reserve(static_cast<std::size_t>(count()));
+    for (int i = 0; i < count(); ++i)
+        lines.push_back(line(i));
+    return framework::joinLinesCrLf(lines);
+}
+
 void MemoryJournalView::replaceLastLine(const std::string& text) {
     if (lines.empty())
         lines.push_back(text);

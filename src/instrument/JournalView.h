@@ -24,6 +24,8 @@ public:
     virtual void loadFromFile(const std::string& path) = 0;
     // Creates or safely replaces the file with the lines, each followed by CR LF; FileError.
     virtual void saveToFile(const std::string& path) const = 0;
+    // What saveToFile writes: the lines, each followed by CR LF.
+    virtual std::string fileBytes() const;
 };
 
 // A journal view held in memory.

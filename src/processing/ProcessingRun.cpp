@@ -4,11 +4,13 @@
 #include "framework/Log.h"
 #include "framework/PathSeparator.h"
 #include "framework/SafeFile.h"
+#include "framework/TemporaryFiles.h"
 #include "processing/HoldingCode.h"
 #include "processing/JournalPair.h"
 
 #include <cstdio>
 #include <exception>
+#include <string_view>
 
 namespace processing {
 
@@ -45,6 +47,7 @@ bool passesChecks(instrument::WorkingFields& fields, const instrument::JournalVi
     // The path and the question come before the date check: an incomplete date field
     // reports the null date here.
     fields.DayFilePath = dayFilePathOf(fields.AppDir, inputs.slaughterDate);
+    removeDayFileLeftovers(fields.AppDir);
     if (framework::fileExists(fields.DayFilePath) &&
         person.LocalizedMessageDlg(overwriteQuestion(inputs.slaughterDate), MessageKind::Question,
                                    framework::Yes | framework::No) == framework::mrNo)
@@ -127,6 +130,14 @@ std::string yymmdd(std::chrono::year_month_day date) {
 
 std::string dayFilePathOf(const std::string& appDir, std::chrono::year_month_day date) {
     return appDir + "DATA" + kPathSeparator + "M" + yymmdd(date) + ".txt";
+}
+
+void removeDayFileLeftovers(const std::string& appDir) {
+    // Myymmdd.txt only: nothing else in the folder is the station's.
+    framework::removeLeftoverTemporaries(appDir + "DATA", [](std::string_view name) {
+        return name.size() == 11 && name.front() == 'M' && name.substr(7) == ".txt" &&
+               name.substr(1, 6).find_first_not_of("0123456789") == std::string_view::npos;
+    });
 }
 
 std::string leftOutWarning(const std::vector<int>& journalLines) {

@@ -80,6 +80,9 @@ std::string yymmdd(std::chrono::year_month_day date);
 
 // AppDir + DATA/Myymmdd.txt for the slaughter date.
 std::string dayFilePathOf(const std::string& appDir, std::chrono::year_month_day date);
+// Removes from AppDir's DATA folder the temporary files that a crash in the middle of saving
+// a day file left; the run does it before it looks at the folder.
+void removeDayFileLeftovers(const std::string& appDir);
 
 // The warning about pairs left out, or empty when none was.
 std::string leftOutWarning(const std::vector<int>& journalLines);

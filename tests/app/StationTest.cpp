@@ -39,6 +39,19 @@ TEST_F(StationStartTest, FullProgramDirectoryOpensOnTodayWithoutMessage) {
     EXPECT_EQ(s.Display().Port(), displayPty.slavePath());
 }
 
+// A crash in the middle of saving the settings left a temporary file: the next start removes
+// it, and nothing else.
+TEST_F(StationStartTest, StartRemovesTheSettingsFilesLeftoverTemporaries) {
+    layOut();
+    writeIni();
+    for (const char* name : {"di300.ini.Ab12cd", "di300.ini.bak", "seuropk.txt.Ab12cd"})
+        writeFile(dir() + name, "x");
+    start();
+    EXPECT_FALSE(framework::fileExists(dir() + "di300.ini.Ab12cd"));
+    EXPECT_TRUE(framework::fileExists(dir() + "di300.ini.bak"));
+    EXPECT_TRUE(framework::fileExists(dir() + "seuropk.txt.Ab12cd"));
+}
+
 TEST_F(StationStartTest, TodaysJournalsAreLoadedWhenTheyExist) {
     layOut();
     writeFile(dir() + "TERM/V240315.txt", "\x02 1\x03\r\n\x02 2\x03\r\n");

@@ -230,6 +230,28 @@ TEST_F(DisplayTerminalTest, KeysAreCollectedEchoedAndCommitted) {
     }
 }
 
+// Keypad noise without Enter: the typed text stops at its cap, and keys beyond it only echo,
+// as unknown keys do; a deletion still works, and the commit takes the first five.
+TEST_F(DisplayTerminalTest, TypedTextStopsAtItsCap) {
+    const std::size_t cap = WeightKeypad::kMaxTypedLength;
+    const std::int16_t lastColumn = static_cast<std::int16_t>(15 + cap);
+    screen.DisplayStart();
+    press(std::string(cap, '1'));
+    EXPECT_EQ(fields.CursorCol, lastColumn);
+    port.writes.clear();
+    press(std::string(40000, '7') + ".");
+    EXPECT_EQ(fields.WeightInput, std::string(cap, '1'));
+    EXPECT_EQ(fields.CursorCol, lastColumn);
+    ASSERT_EQ(port.writes.size(), 40001u);
+    EXPECT_EQ(port.writes.back(), weightEcho("11111", lastColumn));
+    press("D");
+    EXPECT_EQ(fields.WeightInput, std::string(cap - 1, '1'));
+    EXPECT_EQ(fields.CursorCol, lastColumn - 1);
+    press("2\r");
+    EXPECT_EQ(fields.PendingWeight, "11111");
+    EXPECT_EQ(port.writes.back(), commitEchoSecond());
+}
+
 TEST_F(DisplayTerminalTest, CommitExamples) {
     const struct {
         const char* typed;

@@ -78,4 +78,38 @@ TEST(Cp1250, HungarianTextAndUnmappableCharacters) {
     EXPECT_EQ(framework::utf8ToCp1250("a\xC3"), "a?"); // cut-off sequence
 }
 
+// Only the shortest form of a character in the Unicode range decodes; every maximal broken
+// piece becomes one '?', and the byte that broke a sequence is read again on its own.
+TEST(Cp1250, MalformedUtf8BecomesQuestionMarks) {
+    const struct {
+        const char* name;
+        std::string utf8;
+        std::string cp1250;
+    } cases[] = {
+        {"overlong line feed", "\xC0\x8A", "??"},
+        {"overlong at sign", "\xC1\x80", "??"},
+        {"overlong three bytes", "\xE0\x80\xAF", "???"},
+        {"overlong four bytes", "\xF0\x80\x80\xAF", "????"},
+        {"shortest two bytes", "\xC2\xA0x", "\xA0x"},
+        {"shortest three bytes", "\xE0\xA0\x80", "?"},    // U+0800, not in the code page
+        {"shortest four bytes", "\xF0\x90\x80\x80", "?"}, // U+10000, likewise
+        {"last before the surrogates", "\xED\x9F\xBF", "?"},
+        {"high surrogate", "\xED\xA0\x80", "???"},
+        {"low surrogate", "\xED\xBF\xBF", "???"},
+        {"highest code point", "\xF4\x8F\xBF\xBF", "?"},
+        {"above the range", "\xF4\x90\x80\x80", "????"},
+        {"lead byte never used", "\xF5\x80", "??"},
+        {"stray continuations",
+         "\x80\xBF"
+         "a",
+         "??a"},
+        {"Hungarian letter", "\xC5\x91", "\xF5"},
+        {"sequence cut by an ASCII byte", "\xE2\x82\n", "?\n"},
+        {"sequence cut by a new lead", "\xE2\xC5\x91", "?\xF5"},
+        {"FE and FF", "\xFE\xFF", "??"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(framework::utf8ToCp1250(c.utf8), c.cp1250) << c.name;
+}
+
 } // namespace

@@ -229,6 +229,24 @@ TEST_F(ProcessingRunTest, NoQualifyingPairWritesAnEmptyDayFile) {
     EXPECT_TRUE(person.shown.empty());
 }
 
+// Temporary files that crashes left while saving day files go when the run uses the folder;
+// nothing else there is touched.
+TEST_F(ProcessingRunTest, RemovesOnlyTheDayFilesLeftoverTemporaries) {
+    std::filesystem::create_directory(dir.path() + "DATA");
+    const std::vector<std::string> ours = {"M240315.txt.Ab12cd", "M991230.txt.000000"};
+    const std::vector<std::string> others = {"M240315.txt.bak", "notes.txt.Ab12cd",
+                                             "M2403151.txt.Ab12cd", "V240315.txt.Ab12cd"};
+    for (const auto& names : {ours, others})
+        for (const std::string& name : names)
+            writeFile(dataFile(name), "x");
+    addPair("1", "095.5");
+    EXPECT_TRUE(run().completed);
+    for (const std::string& name : ours)
+        EXPECT_FALSE(std::filesystem::exists(dataFile(name))) << name;
+    for (const std::string& name : others)
+        EXPECT_TRUE(std::filesystem::exists(dataFile(name))) << name;
+}
+
 TEST_F(ProcessingRunTest, AnUnreadableMeasurementDropsTheRowButUsesItsNumber) {
     addPair("1", "095.5");
     addPair("2", "095.5", "1x.5");

@@ -97,6 +97,10 @@ void MemoJournalView::saveToFile(const std::string& path) const {
     framework::saveLines(path, lines());
 }
 
+std::string MemoJournalView::fileBytes() const {
+    return framework::joinLinesCrLf(lines());
+}
+
 std::vector<std::string> MemoJournalView::lines() const {
     std::vector<std::string> all;
     const int total = count();

@@ -26,6 +26,7 @@ public:
     void setLines(const std::vector<std::string>& lines) override;
     void loadFromFile(const std::string& path) override;
     void saveToFile(const std::string& path) const override;
+    std::string fileBytes() const override;
 
     std::vector<std::string> lines() const;
 
