@@ -281,6 +281,26 @@ TEST_F(DayFileDataSet, OpenAndDeleteAllRowsOnTheDayFile) {
     EXPECT_EQ(readFile(path), kSampleLine);
 }
 
+// A program folder with accents ("\xE9" is é in the system's code page on Windows): the
+// folders are made, the file is found again and deleted under the same name.
+TEST_F(DayFileDataSet, AnAccentedFolderIsMadeFoundAndEmptiedUnderItsOwnName) {
+    const std::string accented = dir.file("M\xE9rleg/DATA/M240305.txt");
+    dataSet.SetFileName(accented);
+    dataSet.Open();
+    appendRow();
+    dataSet.SaveToFile(accented);
+    dataSet.Close();
+    EXPECT_EQ(framework::readWholeFile(accented), kSampleLine);
+
+    TCsvDataSet again;
+    dayfile::configureDayFileDataSet(again);
+    again.SetFileName(accented);
+    again.Open();
+    EXPECT_EQ(again.RecordCount(), 1);
+    again.DeleteAllRows();
+    EXPECT_FALSE(framework::fileExists(accented));
+}
+
 TEST_F(DayFileDataSet, FileNameChangesOnlyWhileClosed) {
     dataSet.Open();
     EXPECT_EQ(errorOf([&] { dataSet.SetFileName(dir.file("other.txt")); }),
