@@ -126,7 +126,7 @@ stop_helpers() {
   for pid in "${helper_pids[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
-  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -k >/dev/null 2>&1 || true
 }
 trap stop_helpers EXIT
 
@@ -138,7 +138,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # One Wine session for the whole run instead of one per test program. Its services start
 # here, away from CTest's output pipes, which they would otherwise hold open to the end.
-"$WINESERVER" -p || true # already running from an earlier command
+# Quiet: the server lists its leftover objects on its output when it ends.
+"$WINESERVER" -p >/dev/null 2>&1 || true # may run already from an earlier command
 "$WINE64" cmd /c exit >/dev/null 2>&1 </dev/null || true
 
 for helper in $(printf '%s\n' "${helpers[@]}" | tr ',' '\n' | sort -u); do
