@@ -12,6 +12,7 @@
 // answered as usual.
 
 #include "ChildProcess.h"
+#include "DrivenStation.h"
 #include "devicesim/DeviceSimulator.h"
 #include "framework/LineList.h"
 #include "framework/SafeFile.h"
@@ -99,14 +100,10 @@ int main(int argc, char** argv) {
     settings.displayLink = appDir + "display";
     devicesim::DeviceSimulator sim(settings);
 
-    e2e::ChildProcess station({STATION_PROGRAM},
-                              {{"DI300_APPDIR", appDir},
-                               {"QT_QPA_PLATFORM", "offscreen"},
-                               {"LD_PRELOAD", WINDOW_DRIVER_LIBRARY},
-                               {"DI300_DRIVER_SCRIPT", appDir + "driver.script"},
-                               {"DI300_DRIVER_LOG", appDir + "driver.log"},
-                               {"DI300_DRIVER_LIMIT_MS", "36000000"}},
-                              appDir + "station.log");
+    auto environment = e2e::drivenStationEnvironment(
+        appDir, WINDOW_DRIVER_LIBRARY, appDir + "driver.script", appDir + "driver.log");
+    environment["DI300_DRIVER_LIMIT_MS"] = "36000000";
+    e2e::ChildProcess station({STATION_PROGRAM}, environment, appDir + "station.log");
 
     const auto screenShows = [&](const std::string& text) {
         return sim.display().screenText().find(text) != std::string::npos;

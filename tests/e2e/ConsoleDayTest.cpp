@@ -40,9 +40,6 @@ TEST(ConsoleDay, FromKeypadAndInstrumentToTheJournals) {
         program = CONSOLE_PROGRAM;
     TempDir dir;
     const std::string appDir = dir.path();
-    std::filesystem::create_directory(appDir + "TERM");
-    writeFile(appDir + "seuropk.txt", "SA\r\nM1\r\nM2\r\nV\r\n");
-
     std::string terminalPort = appDir + "terminal";
     std::string displayPort = appDir + "display";
     std::vector<std::string> command{program};
@@ -61,10 +58,7 @@ TEST(ConsoleDay, FromKeypadAndInstrumentToTheJournals) {
         command.insert(command.begin(), wine);
         stationDir = windowsPath(appDir);
     }
-    writeFile(appDir + "di300.ini", "[Terminal]\r\nPort=" + terminalPort +
-                                        "\r\n[Display]\r\nPort=" + displayPort +
-                                        "\r\n[Site]\r\nHoldingCode=1234561\r\n"
-                                        "SerialNumber=A1-234\r\nPermitNumber=123\r\n");
+    writeProgramDir(appDir, terminalPort, displayPort);
 
     const auto actions = dayOfGradings();
     const auto journal = journalOf(actions);
@@ -72,10 +66,8 @@ TEST(ConsoleDay, FromKeypadAndInstrumentToTheJournals) {
     const Moment start = now();
     const std::string day = start.format("%y%m%d");
 
-    e2e::ChildProcess simulator({SIMULATOR_PROGRAM, "--script", appDir + "sim.script",
-                                 "--terminal-link", appDir + "terminal", "--display-link",
-                                 appDir + "display", "--wait-limit", "20000"},
-                                {}, appDir + "simulator.log");
+    e2e::ChildProcess simulator(simulatorCommand(SIMULATOR_PROGRAM, appDir), {},
+                                appDir + "simulator.log");
     ASSERT_TRUE(waitForPath(appDir + "terminal") && waitForPath(appDir + "display"))
         << readFile(appDir + "simulator.log");
 
@@ -85,8 +77,7 @@ TEST(ConsoleDay, FromKeypadAndInstrumentToTheJournals) {
     simulator.terminate();
     simulator.waitFor(10s);
     const Moment end = now();
-    const std::string logs = "station:\n" + readFile(appDir + "station.log") + "\nsimulator:\n" +
-                             readFile(appDir + "simulator.log");
+    const std::string logs = logsOf(appDir, {"station", "simulator"});
     ASSERT_EQ(stationExit, 0) << logs;
     expectJournals(appDir, day, journal, start, end, logs);
 }

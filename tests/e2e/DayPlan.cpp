@@ -1,5 +1,7 @@
 #include "DayPlan.h"
 
+#include "TempDir.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -136,6 +138,37 @@ Moment now() {
     const std::time_t seconds = std::time(nullptr);
     localtime_r(&seconds, &moment.parts);
     return moment;
+}
+
+void writeProgramDir(const std::string& appDir, const std::string& terminalPort,
+                     const std::string& displayPort) {
+    std::filesystem::create_directory(appDir + "TERM");
+    testing_support::writeFile(appDir + "seuropk.txt", "SA\r\nM1\r\nM2\r\nV\r\n");
+    testing_support::writeFile(appDir + "di300.ini",
+                               "[Terminal]\r\nPort=" + terminalPort +
+                                   "\r\n[Display]\r\nPort=" + displayPort +
+                                   "\r\n[Site]\r\nHoldingCode=1234561\r\n"
+                                   "SerialNumber=A1-234\r\nPermitNumber=123\r\n");
+}
+
+std::vector<std::string> simulatorCommand(const std::string& program, const std::string& appDir) {
+    return {program,
+            "--script",
+            appDir + "sim.script",
+            "--terminal-link",
+            appDir + "terminal",
+            "--display-link",
+            appDir + "display",
+            "--wait-limit",
+            "20000"};
+}
+
+std::string logsOf(const std::string& appDir, const std::vector<std::string>& names) {
+    std::string logs;
+    for (const std::string& name : names)
+        logs += (logs.empty() ? "" : "\n") + name + ":\n" +
+                testing_support::readFile(appDir + name + ".log");
+    return logs;
 }
 
 std::vector<std::string> crlfLines(const std::string& bytes) {

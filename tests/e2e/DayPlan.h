@@ -44,6 +44,16 @@ struct Moment {
 };
 Moment now();
 
+// A program directory for the station: the journal folder, the category list and the settings
+// naming the two serial ports.
+void writeProgramDir(const std::string& appDir, const std::string& terminalPort,
+                     const std::string& displayPort);
+// The simulator playing appDir's "sim.script" on pseudo-terminals linked at appDir's "terminal"
+// and "display".
+std::vector<std::string> simulatorCommand(const std::string& program, const std::string& appDir);
+// appDir's "<name>.log" files, each under its name, for a failure to show.
+std::string logsOf(const std::string& appDir, const std::vector<std::string>& names);
+
 std::vector<std::string> crlfLines(const std::string& bytes);
 bool waitForPath(const std::string& path);
 

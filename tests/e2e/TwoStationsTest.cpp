@@ -1,6 +1,7 @@
 // The real di300 started twice on one program directory: the second start tells the operator
 // and ends without touching a file; once the first is killed, the next start runs.
 #include "ChildProcess.h"
+#include "DrivenStation.h"
 #include "TempDir.h"
 
 #include <ctime>
@@ -43,19 +44,12 @@ public:
     Start(const std::string& root, const std::string& name, const std::string& script)
         : base_(root + name) {
         writeFile(base_ + ".script", script);
-        std::string asanOptions = "verify_asan_link_order=0";
-        if (const char* inherited = std::getenv("ASAN_OPTIONS"))
-            asanOptions = std::string(inherited) + ":" + asanOptions;
-        process_ = std::make_unique<e2e::ChildProcess>(
-            std::vector<std::string>{STATION_PROGRAM},
-            std::map<std::string, std::string>{{"DI300_APPDIR", root + "station/"},
-                                               {"QT_QPA_PLATFORM", "offscreen"},
-                                               {"LD_PRELOAD", WINDOW_DRIVER_LIBRARY},
-                                               {"DI300_DRIVER_SCRIPT", base_ + ".script"},
-                                               {"DI300_DRIVER_LOG", base_ + ".driver"},
-                                               {"DI300_DRIVER_LIMIT_MS", "600000"},
-                                               {"ASAN_OPTIONS", asanOptions}},
-            base_ + ".log");
+        auto environment = e2e::drivenStationEnvironment(root + "station/", WINDOW_DRIVER_LIBRARY,
+                                                         base_ + ".script", base_ + ".driver");
+        environment["DI300_DRIVER_LIMIT_MS"] = "600000";
+        environment["ASAN_OPTIONS"] = e2e::asanOptionsAllowingPreload();
+        process_ = std::make_unique<e2e::ChildProcess>(std::vector<std::string>{STATION_PROGRAM},
+                                                       environment, base_ + ".log");
     }
     e2e::ChildProcess& process() { return *process_; }
     std::string driverLog() const { return readFile(base_ + ".driver"); }

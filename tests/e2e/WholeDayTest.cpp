@@ -7,6 +7,7 @@
 // Then the summary writes the day report, whose counts are read back with pdftotext.
 #include "ChildProcess.h"
 #include "DayPlan.h"
+#include "DrivenStation.h"
 #include "TempDir.h"
 
 #include <cmath>
@@ -30,12 +31,7 @@ using testing_support::writeFile;
 TEST(WholeDay, FromKeypadAndInstrumentToTheDayFile) {
     TempDir dir;
     const std::string appDir = dir.path();
-    std::filesystem::create_directory(appDir + "TERM");
-    writeFile(appDir + "seuropk.txt", "SA\r\nM1\r\nM2\r\nV\r\n");
-    writeFile(appDir + "di300.ini", "[Terminal]\r\nPort=" + appDir +
-                                        "terminal\r\n[Display]\r\nPort=" + appDir +
-                                        "display\r\n[Site]\r\nHoldingCode=1234561\r\n"
-                                        "SerialNumber=A1-234\r\nPermitNumber=123\r\n");
+    writeProgramDir(appDir, appDir + "terminal", appDir + "display");
 
     const auto actions = dayOfGradings();
     const auto journal = journalOf(actions);
@@ -62,31 +58,20 @@ TEST(WholeDay, FromKeypadAndInstrumentToTheDayFile) {
                                             ".pdf\n"
                                             "close\n");
 
-    e2e::ChildProcess simulator({SIMULATOR_PROGRAM, "--script", appDir + "sim.script",
-                                 "--terminal-link", appDir + "terminal", "--display-link",
-                                 appDir + "display", "--wait-limit", "20000"},
-                                {}, appDir + "simulator.log");
+    e2e::ChildProcess simulator(simulatorCommand(SIMULATOR_PROGRAM, appDir), {},
+                                appDir + "simulator.log");
     ASSERT_TRUE(waitForPath(appDir + "terminal") && waitForPath(appDir + "display"))
         << readFile(appDir + "simulator.log");
 
-    std::string asanOptions = "verify_asan_link_order=0";
-    if (const char* inherited = std::getenv("ASAN_OPTIONS"))
-        asanOptions = std::string(inherited) + ":" + asanOptions;
-    e2e::ChildProcess station({STATION_PROGRAM},
-                              {{"DI300_APPDIR", appDir},
-                               {"QT_QPA_PLATFORM", "offscreen"},
-                               {"LD_PRELOAD", WINDOW_DRIVER_LIBRARY},
-                               {"DI300_DRIVER_SCRIPT", appDir + "driver.script"},
-                               {"DI300_DRIVER_LOG", appDir + "driver.log"},
-                               {"ASAN_OPTIONS", asanOptions}},
-                              appDir + "station.log");
+    auto environment = drivenStationEnvironment(appDir, WINDOW_DRIVER_LIBRARY,
+                                                appDir + "driver.script", appDir + "driver.log");
+    environment["ASAN_OPTIONS"] = asanOptionsAllowingPreload();
+    e2e::ChildProcess station({STATION_PROGRAM}, environment, appDir + "station.log");
     const int stationExit = station.waitFor(240s);
     simulator.terminate();
     simulator.waitFor(10s);
     const Moment end = now();
-    const std::string logs = "driver:\n" + readFile(appDir + "driver.log") + "\nstation:\n" +
-                             readFile(appDir + "station.log") + "\nsimulator:\n" +
-                             readFile(appDir + "simulator.log");
+    const std::string logs = logsOf(appDir, {"driver", "station", "simulator"});
     ASSERT_EQ(stationExit, 0) << logs;
 
     const auto weights = expectJournals(appDir, day, journal, start, end, logs);
