@@ -1,4 +1,4 @@
-#include "StationFixture.h"
+#include "ReportingFixture.h"
 #include "framework/ErrorReport.h"
 
 #include <filesystem>
@@ -10,35 +10,22 @@ using testing_support::writeFile;
 
 namespace {
 
-// A grading frame of the instrument with this sequence number and lean %.
-std::string frame(int sequence, const char* lean) {
-    char text[64];
-    std::snprintf(text, sizeof text, "\x02%s%5d 14:07:00  12.3 01 45.6 02 %s 1\x03", "24:03:15",
-                  sequence, lean);
-    return text;
-}
-
 // The station's figures follow its journals: after every record and every change of the date,
 // and the window hears of it each time with the figures already in step.
-class StationSummaryTest : public StationFixture {
+class StationSummaryTest : public ReportingStationFixture {
 protected:
     void SetUp() override {
-        StationFixture::SetUp();
+        ReportingStationFixture::SetUp();
         layOut();
         writeIni();
         writeFile(dir() + "TERM/V240314.txt",
-                  frame(1, "61.0") + "\r\n" + frame(2, "48.0") + "\r\n");
+                  gradingFrame(1, "61.0") + "\r\n" + gradingFrame(2, "48.0") + "\r\n");
         writeFile(dir() + "TERM/S240314.txt",
                   "2024.03.14 09:00  095.5\r\n2024.03.14 09:01  130.0\r\n");
         start();
         station->onSummaryChanged = [this] {
             seen.push_back(station->summary().figures().carcasses);
         };
-        framework::setErrorReporter([this](const std::string& text) { reports.push_back(text); });
-    }
-    void TearDown() override {
-        framework::setErrorReporter(nullptr);
-        StationFixture::TearDown();
     }
 
     const summary::DayFigures& figures() { return station->summary().figures(); }
@@ -54,7 +41,6 @@ protected:
     }
 
     std::vector<int> seen;
-    std::vector<std::string> reports;
 };
 
 TEST_F(StationSummaryTest, TheDateChangeReadsThatDaysJournals) {
@@ -70,21 +56,21 @@ TEST_F(StationSummaryTest, TheDateChangeReadsThatDaysJournals) {
 TEST_F(StationSummaryTest, EveryRecordIsCountedAsItIsHandled) {
     station->btn_OpenClick();
     displayPty.drainMaster();
-    record("95.5", frame(7, "58.1"), 1);
+    record("95.5", gradingFrame(7, "58.1"), 1);
     EXPECT_EQ(seen, std::vector<int>{1});
     EXPECT_EQ(figures().count(Outcome::E), 1);
     EXPECT_DOUBLE_EQ(figures().weight.mean(), 95.5);
 
-    record("45", frame(8, "61.0"), 2);
+    record("45", gradingFrame(8, "61.0"), 2);
     EXPECT_EQ(figures().count(Outcome::Light), 1);
     // The same number again replaces the last carcass.
-    record("101", frame(8, "44.0"), 2);
+    record("101", gradingFrame(8, "44.0"), 2);
     EXPECT_EQ(figures().carcasses, 2);
     EXPECT_EQ(figures().count(Outcome::Light), 0);
     EXPECT_EQ(figures().count(Outcome::O), 1);
     EXPECT_EQ(figures().weight.max, 101);
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 2}));
-    EXPECT_TRUE(reports.empty());
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(StationSummaryTest, ARecordWhoseJournalsCannotBeSavedIsStillCounted) {
@@ -92,10 +78,10 @@ TEST_F(StationSummaryTest, ARecordWhoseJournalsCannotBeSavedIsStillCounted) {
     displayPty.drainMaster();
     std::filesystem::permissions(dir() + "TERM", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-    record("95.5", frame(7, "58.1"), 1);
+    record("95.5", gradingFrame(7, "58.1"), 1);
     std::filesystem::permissions(dir() + "TERM", std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::add);
-    ASSERT_EQ(reports.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(figures().count(Outcome::E), 1);
     EXPECT_EQ(seen, std::vector<int>{1});
 }

@@ -1,6 +1,6 @@
 #include "summary/qt/SummaryWindow.h"
 
-#include "StationFixture.h"
+#include "ReportingFixture.h"
 #include "app/qt/MainWindow.h"
 #include "framework/ErrorReport.h"
 #include "framework/SafeFile.h"
@@ -21,26 +21,16 @@ using testing_support::writeFile;
 
 namespace {
 
-// A frame of the instrument with this sequence number and lean %.
-std::string frame(int sequence, const char* lean) {
-    char text[64];
-    std::snprintf(text, sizeof text, "\x02%s%5d 14:07:00  12.3 01 45.6 02 %s 1\x03", "24:03:15",
-                  sequence, lean);
-    return text;
-}
-
 // The real main window offscreen, the summary opened from its menu.
-class SummaryWindowTest : public StationFixture {
+class SummaryWindowTest : public ReportingStationFixture {
 protected:
     void SetUp() override {
-        StationFixture::SetUp();
-        framework::setErrorReporter(
-            [this](const std::string& message) { errors.push_back(message); });
+        ReportingStationFixture::SetUp();
         layOut();
         writeIni("[Site]\r\nHoldingCode=1234561\r\nSerialNumber=UF300\r\nPermitNumber=42\r\n");
-        writeFile(dir() + "TERM/V240315.txt", frame(1, "58.1") + "\r\n" + frame(2, "61.0") +
-                                                  "\r\n" + frame(3, "52.0") + "\r\n" +
-                                                  frame(4, "5x.0") + "\r\n");
+        writeFile(dir() + "TERM/V240315.txt",
+                  gradingFrame(1, "58.1") + "\r\n" + gradingFrame(2, "61.0") + "\r\n" +
+                      gradingFrame(3, "52.0") + "\r\n" + gradingFrame(4, "5x.0") + "\r\n");
         writeFile(dir() + "TERM/S240315.txt",
                   "2024.03.15 06:00  095.5\r\n2024.03.15 06:01  101.0\r\n"
                   "2024.03.15 06:02  130.0\r\n2024.03.15 06:03  090.0\r\n");
@@ -50,8 +40,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        framework::setErrorReporter(nullptr);
-        StationFixture::TearDown();
+        ReportingStationFixture::TearDown();
     }
 
     summary::TSummaryWindow& openSummary() {
@@ -73,7 +62,6 @@ protected:
         return QString("no row ") + caption;
     }
 
-    std::vector<std::string> errors;
     std::unique_ptr<app::Tfrm_DI300> window;
 };
 
@@ -113,12 +101,12 @@ TEST_F(SummaryWindowTest, ItFollowsEveryRecordAndTheDate) {
     displayPty.drainMaster();
     displayPty.writeMaster("88\r");
     ASSERT_TRUE(loop.runUntil([&] { return window->station().fields().PendingWeight != "00000"; }));
-    terminalPty.writeMaster(frame(5, "53.5"));
+    terminalPty.writeMaster(gradingFrame(5, "53.5"));
     ASSERT_TRUE(loop.runUntil([&] { return shownCount("Összesen") == QString("5"); }));
     EXPECT_EQ(shownCount("U"), QString("1"));
     window->btn_Open->click();
 
-    writeFile(dir() + "TERM/V240314.txt", frame(9, "41.0") + "\r\n");
+    writeFile(dir() + "TERM/V240314.txt", gradingFrame(9, "41.0") + "\r\n");
     writeFile(dir() + "TERM/S240314.txt", "2024.03.14 06:00  077.0\r\n");
     window->DateEdit1->setDate(std::chrono::year{2024} / 3 / 14);
     EXPECT_EQ(window->frm_Osszesito->lbl_Datum->text(), QString("Vágás dátuma: 2024.03.14"));
@@ -130,7 +118,7 @@ TEST_F(SummaryWindowTest, ItFollowsEveryRecordAndTheDate) {
 TEST_F(SummaryWindowTest, HandEditsAreTakenInWhenTheWindowIsOpenedAgain) {
     summary::TSummaryWindow& shown = openSummary();
     shown.close();
-    window->Memo->setPlainText(QString::fromLatin1(frame(1, "41.0").c_str()));
+    window->Memo->setPlainText(QString::fromLatin1(gradingFrame(1, "41.0").c_str()));
     window->Memo1->setPlainText(QString("2024.03.15 06:00  095.5"));
     openSummary();
     EXPECT_EQ(shownCount("Összesen"), QString("1"));
@@ -139,7 +127,7 @@ TEST_F(SummaryWindowTest, HandEditsAreTakenInWhenTheWindowIsOpenedAgain) {
 
 TEST_F(SummaryWindowTest, HandEditsShowOnceTheOperatorPauses) {
     openSummary();
-    window->Memo->setPlainText(QString::fromLatin1(frame(1, "41.0").c_str()));
+    window->Memo->setPlainText(QString::fromLatin1(gradingFrame(1, "41.0").c_str()));
     window->Memo1->setPlainText(QString("2024.03.15 06:00  095.5"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shownCount("Összesen") == QString("1"); }, 5000));
     EXPECT_EQ(shownCount("O"), QString("1"));

@@ -1,6 +1,6 @@
 #include "app/qt/TrafficWindow.h"
 
-#include "StationFixture.h"
+#include "ReportingFixture.h"
 #include "app/qt/MainWindow.h"
 #include "framework/ErrorReport.h"
 
@@ -18,12 +18,10 @@ namespace {
 
 // The traffic view on the real window while a carcass is weighed and graded over
 // pseudo-terminals, on the test's loop and clock.
-class TrafficWindowTest : public StationFixture {
+class TrafficWindowTest : public ReportingStationFixture {
 protected:
     void SetUp() override {
-        StationFixture::SetUp();
-        framework::setErrorReporter(
-            [this](const std::string& message) { errors.push_back(message); });
+        ReportingStationFixture::SetUp();
         layOut();
         writeIni();
         window = std::make_unique<app::Tfrm_DI300>(
@@ -31,8 +29,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        framework::setErrorReporter(nullptr);
-        StationFixture::TearDown();
+        ReportingStationFixture::TearDown();
     }
 
     app::TrafficWindow* openTraffic() {
@@ -62,7 +59,6 @@ protected:
                            [&](const QString& line) { return line.contains(part); });
     }
 
-    std::vector<std::string> errors;
     std::unique_ptr<app::Tfrm_DI300> window;
 };
 
