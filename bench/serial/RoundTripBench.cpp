@@ -7,7 +7,7 @@
 // the CPU time an open port takes while nothing happens, before and after its
 // device went away.
 
-#include "framework/MainThread.h"
+#include "QueueLoop.h"
 #include "serial/ComPort.h"
 #include "serial/StationPorts.h"
 
@@ -15,13 +15,10 @@
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <fcntl.h>
 #include <filesystem>
-#include <mutex>
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
@@ -35,42 +32,9 @@
 
 namespace {
 
+using bench_serial::QueueLoop;
+
 using Clock = std::chrono::steady_clock;
-
-// The main thread's loop: posted tasks run in order on the thread that runs it.
-class QueueLoop : public framework::MainThread {
-public:
-    void post(std::function<void()> fn) override {
-        {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(fn));
-        }
-        posted_.notify_one();
-    }
-    bool isMainThread() const override { return std::this_thread::get_id() == owner_; }
-
-    // Runs tasks until done holds; whoever sets done posts once more to wake the loop.
-    void runUntil(const std::atomic<bool>& done) {
-        owner_ = std::this_thread::get_id();
-        std::unique_lock lock(mutex_);
-        while (!done) {
-            posted_.wait(lock, [&] { return !tasks_.empty() || done; });
-            while (!tasks_.empty()) {
-                auto task = std::move(tasks_.front());
-                tasks_.pop_front();
-                lock.unlock();
-                task();
-                lock.lock();
-            }
-        }
-    }
-
-private:
-    std::thread::id owner_ = std::this_thread::get_id();
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> tasks_;
-};
 
 struct Pty {
     Pty() {
@@ -152,7 +116,7 @@ std::vector<double> portRoundTrips(int trips) {
         done = true;
         loop.post([] {});
     });
-    loop.runUntil(done);
+    loop.runUntil([&] { return done.load(); });
     device.join();
     port->ClosePort();
     return micros;
@@ -235,7 +199,7 @@ double idleCpu(const std::function<void(Pty&)>& prepare, int seconds) {
         done = true;
         loop.post([] {});
     });
-    loop.runUntil(done);
+    loop.runUntil([&] { return done.load(); });
     timer.join();
     const double used = cpuMillis() - before;
     port->ClosePort();

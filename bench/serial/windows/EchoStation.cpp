@@ -4,52 +4,18 @@
 //
 // Usage: serial_echo_station <port> <bytes>
 
-#include "framework/MainThread.h"
+#include "QueueLoop.h"
 #include "serial/StationPorts.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
-#include <deque>
-#include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <windows.h>
 
 namespace {
 
-class QueueLoop : public framework::MainThread {
-public:
-    void post(std::function<void()> fn) override {
-        {
-            std::lock_guard lock(mutex_);
-            tasks_.push_back(std::move(fn));
-        }
-        posted_.notify_one();
-    }
-    bool isMainThread() const override { return std::this_thread::get_id() == owner_; }
-
-    // Runs tasks until done() holds or nothing comes for the idle limit.
-    void runUntil(const std::function<bool()>& done, std::chrono::seconds idleLimit) {
-        std::unique_lock lock(mutex_);
-        while (!done()) {
-            if (!posted_.wait_for(lock, idleLimit, [&] { return !tasks_.empty(); }))
-                return;
-            auto task = std::move(tasks_.front());
-            tasks_.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-        }
-    }
-
-private:
-    std::thread::id owner_ = std::this_thread::get_id();
-    std::mutex mutex_;
-    std::condition_variable posted_;
-    std::deque<std::function<void()>> tasks_;
-};
+using bench_serial::QueueLoop;
 
 double processorMillis() {
     FILETIME created, exited, kernel, user;
