@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directory(programDir.file("TERM"));
     testing_support::writeFile(programDir.file("seuropk.txt"), "S\r\nE\r\nU\r\n");
     testing_support::writeFile(programDir.file("di300.ini"),
-                               "[Site]\r\nHoldingCode=1234561\r\nSerialNumber=UF300-0421\r\n"
+                               "[Site]\r\nHoldingCode=1234561\r\nSerialNumber=A1-234\r\n"
                                "PermitNumber=042\r\n");
     std::string grading, weights;
     for (int carcass = 1; carcass <= 14; ++carcass) {
