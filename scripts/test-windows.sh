@@ -23,27 +23,11 @@ WINDOWS_TESTS=(
   serial_win32_tests:null_modem,hang_up_port,stuck_port
 )
 
-WINDOWS_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
-
-install_missing_packages() {
-  local missing=()
-  for package in "${WINDOWS_PACKAGES[@]}"; do
-    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' ||
-      missing+=("$package")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  local sudo=()
-  if [ "$(id -u)" -ne 0 ]; then
-    command -v sudo >/dev/null || { echo "Need root or sudo to install: ${missing[*]}" >&2; exit 1; }
-    sudo=(sudo)
-  fi
-  echo "Installing: ${missing[*]}"
-  "${sudo[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-    "${missing[@]}"
-}
-
-install_missing_packages
+# The Linux packages first (the whole day below needs the Linux build), then Wine's and
+# MinGW-w64's, through the one installer the other scripts use.
+source "$STATION_ROOT/scripts/setup.sh"
+STATION_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
+station_install_packages
 
 # Debian keeps the 64-bit loader off PATH.
 WINE64=$(command -v wine64 || echo /usr/lib/wine/wine64)
@@ -69,6 +53,16 @@ cmake --build "$build_dir" -j "$(nproc)" --target "${programs[@]}"
 # --- Linux-side helpers for tests that need COM ports -------------------------------------
 helper_pids=()
 
+# Waits (up to 5 s) until socat has made each of the given pseudo-terminal links.
+await_links() {
+  for _ in $(seq 50); do
+    local missing=0
+    for link in "$@"; do [ -e "$link" ] || missing=1; done
+    [ $missing -eq 0 ] && return 0
+    sleep 0.1
+  done
+}
+
 # Links the prefix's COM port to a pseudo-terminal the Linux side holds.
 link_com_port() {
   local port=$1 pty=$2
@@ -82,10 +76,7 @@ null_modem() {
   rm -f "$dir/com5" "$dir/com6"
   socat pty,link="$dir/com5",raw,echo=0 pty,link="$dir/com6",raw,echo=0 &
   helper_pids+=($!)
-  for _ in $(seq 50); do
-    [ -e "$dir/com5" ] && [ -e "$dir/com6" ] && break
-    sleep 0.1
-  done
+  await_links "$dir/com5" "$dir/com6"
   link_com_port com5 "$dir/com5"
   link_com_port com6 "$dir/com6"
 }
@@ -98,10 +89,7 @@ hang_up_port() {
   rm -f "$dir/com11"
   socat pty,link="$dir/com11",raw,echo=0 SYSTEM:'head -c 1 >/dev/null' &
   helper_pids+=($!)
-  for _ in $(seq 50); do
-    [ -e "$dir/com11" ] && break
-    sleep 0.1
-  done
+  await_links "$dir/com11"
   link_com_port com11 "$dir/com11"
 }
 
@@ -115,10 +103,7 @@ stuck_port() {
   socat pty,link="$dir/com13",raw,echo=0 \
     SYSTEM:'while kill -0 $PPID 2>/dev/null; do sleep 1; done' &
   helper_pids+=($!)
-  for _ in $(seq 50); do
-    [ -e "$dir/com13" ] && break
-    sleep 0.1
-  done
+  await_links "$dir/com13"
   link_com_port com13 "$dir/com13"
 }
 
@@ -155,8 +140,6 @@ ctest --test-dir "$build_dir" -R "$regex" --output-on-failure -j "$(nproc)"
 linux_build=$(realpath -m "${STATION_LINUX_BUILD:-$STATION_ROOT/build}")
 cmake --build "$build_dir" -j "$(nproc)" --target di300-console
 if [ ! -f "$linux_build/CMakeCache.txt" ]; then
-  # What the Linux build needs (Qt for the simulator among it), as scripts/test.sh installs it.
-  source "$STATION_ROOT/scripts/setup.sh"
   cmake -S "$STATION_ROOT" -B "$linux_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
 cmake --build "$linux_build" -j "$(nproc)" --target console_day_tests
