@@ -11,6 +11,7 @@ STATION_PACKAGES=(
   xvfb xauth fonts-liberation2 dbus-daemon
   poppler-utils
   dpkg-dev
+  libpq-dev libssl-dev postgresql
 )
 
 station_missing_packages() {
