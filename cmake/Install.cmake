@@ -10,6 +10,10 @@ set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 set(STATION_ICON_SIZES 16 24 32 48 64 128 256)
 
 install(TARGETS di300 di300-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The plant archive's console program, where the archive is built (not on Windows).
+if(TARGET di300-archive)
+  install(TARGETS di300-archive RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 install(FILES share/di300.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES share/icons/di300.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)

@@ -114,6 +114,35 @@ void Station::FormCreate() {
     }
     if (const std::string notice = portSettingsNotice(iniPath()); !notice.empty())
         services_.person.LocalizedMessageDlg(notice, MessageKind::Warning, MessageButton::OK);
+    openArchive();
+}
+
+void Station::openArchive() {
+    // The archive tells its state from its own thread; the line is drawn on the main thread.
+    auto show = [&mainThread = services_.mainThread,
+                 weak = std::weak_ptr<Station*>(self_)](const ArchiveLine& line) {
+        mainThread.post([weak, line] {
+            if (auto self = weak.lock())
+                (*self)->window_.showArchiveState(line.text, line.problem);
+        });
+    };
+    try {
+        archive_ = openDayArchive(services_.appDir, show);
+    } catch (const framework::Exception& error) {
+        window_.showArchiveState(std::string("Archívum: ") + error.what(), true);
+    }
+}
+
+void Station::dayProcessed(std::chrono::year_month_day date) {
+    if (!archive_)
+        return;
+    try {
+        archive_->sendDay(date);
+    } catch (const framework::Exception& error) {
+        window_.showArchiveState("Archívum: a küldésre váró napok listája nem menthető: " +
+                                     std::string(error.what()),
+                                 true);
+    }
 }
 
 void Station::FormClose() {

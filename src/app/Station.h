@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DayArchive.h"
 #include "app/PortMessages.h"
 #include "app/StationPortChannel.h"
 #include "app/StationWindow.h"
@@ -68,6 +69,10 @@ public:
     void mnu_TermCSClick();
     void mnu_DispCSClick();
 
+    // A processing run wrote the day file of date: the archive, when there is one, sends it in
+    // the background.
+    void dayProcessed(std::chrono::year_month_day date);
+
     // The port setup dialog; the shell's runs the real one.
     std::function<void(serial::TComPort&)> runSetupDialog;
     // Closing the day file; the window's dataset answers it.
@@ -100,6 +105,7 @@ public:
 
 private:
     void connectPorts();
+    void openArchive();
     void runPortSettings(serial::TComPort& port);
     // An open port's device went away: the communication closes from the main loop, after the
     // handler that noticed it has finished.
@@ -129,6 +135,8 @@ private:
     display::WeightKeypad keypad_;
     instrument::RecordIntake intake_;
     summary::DaySummary summary_;
+    // Last, so it stops (and tells nothing more) before the rest goes.
+    std::unique_ptr<DayArchive> archive_;
 };
 
 // The site values from the [Site] section of the settings file; missing keys, a missing

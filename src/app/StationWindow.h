@@ -32,6 +32,9 @@ public:
     // the composition runs the journal switch for each change.
     virtual std::chrono::year_month_day clearDate() = 0;
     virtual std::chrono::year_month_day setDate(std::chrono::year_month_day date) = 0;
+
+    // The state of the plant archive, when the station has one: one line, never a box.
+    virtual void showArchiveState(const std::string& text, bool problem) = 0;
 };
 
 } // namespace app

@@ -69,6 +69,11 @@ void ArchiveSender::sendDay(std::chrono::year_month_day date) {
     }
 }
 
+bool ArchiveSender::stopping() {
+    const std::lock_guard lock(mutex_);
+    return stopping_;
+}
+
 std::vector<std::chrono::year_month_day> ArchiveSender::waiting() {
     const std::lock_guard lock(mutex_);
     return pending_.days();
@@ -86,7 +91,13 @@ void ArchiveSender::run() {
             return;
         due_ = false;
         lock.unlock();
-        sendWaitingDays();
+        try {
+            sendWaitingDays();
+        } catch (const std::exception& error) {
+            // Nothing may end the station from this thread; the days stay on the list.
+            const std::lock_guard told(mutex_);
+            publish(ArchiveState::Kind::Refused, std::string("Archívum: ") + error.what());
+        }
         lock.lock();
     }
 }
@@ -146,6 +157,8 @@ void ArchiveSender::sendWaitingDays() {
         createSchema(connection);
         const std::string serial = configuredSerialOf(appDir_ + "di300.ini");
         for (const auto date : days) {
+            if (stopping())
+                return;
             try {
                 sendOne(connection, date, serial, lastSent);
             } catch (const ArchiveError& error) {
@@ -166,6 +179,8 @@ void ArchiveSender::sendWaitingDays() {
         return;
     }
     const std::lock_guard lock(mutex_);
+    if (stopping_)
+        return;
     if (!refusal.empty())
         publish(ArchiveState::Kind::Refused, "Archívum: " + refusal);
     else if (pending_.days().empty())

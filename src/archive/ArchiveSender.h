@@ -61,6 +61,7 @@ private:
                  const std::string& configuredSerial, std::string& sentText);
     void publish(ArchiveState::Kind kind, std::string text);
     std::vector<std::chrono::year_month_day> waiting();
+    bool stopping();
 
     const std::string appDir_;
     const std::string connection_;

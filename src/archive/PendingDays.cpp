@@ -3,6 +3,7 @@
 #include "dayfile/DayFileRows.h"
 #include "framework/LineList.h"
 #include "framework/SafeFile.h"
+#include "framework/TemporaryFiles.h"
 #include "processing/ProcessingRun.h"
 
 #include <algorithm>
@@ -13,6 +14,8 @@ PendingDays::PendingDays(std::string appDir) : appDir_(std::move(appDir)) {}
 
 void PendingDays::load() {
     days_.clear();
+    // What a crash in the middle of saving the list left behind.
+    framework::removeLeftoverTemporariesOf(path());
     if (!framework::fileExists(path()))
         return;
     for (const std::string& line : framework::loadLines(path()))

@@ -46,15 +46,33 @@ constexpr const char* kSchema[] = {
     "CREATE INDEX IF NOT EXISTS day_class_by_date ON day_class (slaughter_date)",
 };
 
+constexpr const char* kRelations = "{carcass,carcass_by_date,day_sent,day_sent_by_date,"
+                                   "day_class,day_class_by_date}";
+constexpr long long kRelationCount = 6;
+
+bool schemaComplete(Connection& connection) {
+    return connection
+               .exec("SELECT count(*) FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                     "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND "
+                     "c.relname = ANY ($1::text[])",
+                     {kRelations})
+               .integer(0, 0) == kRelationCount;
+}
+
 } // namespace
 
 void createSchema(Connection& connection) {
+    // Even "IF NOT EXISTS" locks the tables it finds, and that could deadlock with another
+    // station's send; a complete schema is therefore left alone.
+    if (schemaComplete(connection))
+        return;
     Transaction transaction(connection);
     // Two first starts at once would both try to create the same tables; the lock makes the
     // second wait and then find them.
     connection.exec("SELECT pg_advisory_xact_lock(hashtext('di300 archive schema'))");
-    for (const char* statement : kSchema)
-        connection.exec(statement);
+    if (!schemaComplete(connection))
+        for (const char* statement : kSchema)
+            connection.exec(statement);
     transaction.commit();
 }
 

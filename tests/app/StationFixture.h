@@ -82,12 +82,16 @@ public:
         log_.push_back(std::string("date set ") + buffer);
         return date;
     }
+    void showArchiveState(const std::string& line, bool problem) override {
+        archiveLines.push_back({line, problem});
+    }
 
     bool terminalLed = false;
     bool displayLed = false;
     std::string caption = app::kOpenCaption;
     app::SiteValues site;
     std::string text = "    .  .  ";
+    std::vector<app::ArchiveLine> archiveLines;
 
 private:
     Log& log_;

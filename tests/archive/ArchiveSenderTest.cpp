@@ -62,6 +62,18 @@ public:
     StateLog log;
 };
 
+// Waits until the station's send is held by a lock of another session.
+void untilTheSendWaits(archive::Connection& watcher) {
+    for (int tries = 0; tries < 6000; ++tries) {
+        if (watcher
+                .exec("SELECT count(*) FROM pg_stat_activity WHERE application_name = 'di300' "
+                      "AND wait_event_type = 'Lock'")
+                .integer(0, 0) == 1)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
 TEST_F(ArchiveSenderTest, AProcessedDayIsSentInTheBackground) {
     archive::ArchiveSender sender(station.path(), connectionString, log.listener());
     sender.start();
@@ -96,16 +108,7 @@ TEST_F(ArchiveSenderTest, ServerStoppedInTheMiddleOfAPushTheDaysWaitAndGoAfterIt
         holder->exec("BEGIN");
         holder->exec("LOCK TABLE carcass IN SHARE MODE");
         sender.sendDay(kMonday);
-        auto watcher = connect();
-        for (int tries = 0; tries < 6000; ++tries) {
-            if (watcher
-                    ->exec("SELECT count(*) FROM pg_stat_activity WHERE application_name = "
-                           "'di300' AND wait_event_type = 'Lock'")
-                    .integer(0, 0) == 1)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        watcher.reset();
+        untilTheSendWaits(*connect());
         // The station goes on meanwhile: the next processed day is taken at once.
         sender.sendDay(kTuesday);
         EXPECT_EQ(pendingList(), (std::vector<std::string>{"M241209.txt", "M241210.txt"}));
@@ -124,6 +127,30 @@ TEST_F(ArchiveSenderTest, ServerStoppedInTheMiddleOfAPushTheDaysWaitAndGoAfterIt
     restarted.next(ArchiveState::Kind::Sent);
     EXPECT_EQ(count("SELECT count(*) FROM carcass WHERE slaughter_date = '2024-12-09'"), 5000);
     EXPECT_EQ(count("SELECT count(*) FROM carcass WHERE slaughter_date = '2024-12-10'"), 400);
+    EXPECT_EQ(pendingList(), std::vector<std::string>{});
+}
+
+TEST_F(ArchiveSenderTest, ADayProcessedAgainWhileItsOldContentIsOnItsWayIsSentAgain) {
+    writeDayFile(station.path(), kMonday, 300);
+    archive::ArchiveSender sender(station.path(), connectionString, log.listener());
+    sender.start();
+    log.next(ArchiveState::Kind::Waiting);
+    auto holder = connect();
+    archive::createSchema(*holder);
+    holder->exec("BEGIN");
+    holder->exec("LOCK TABLE carcass IN SHARE MODE");
+    sender.sendDay(kMonday);
+    untilTheSendWaits(*connect());
+
+    // The run is made again meanwhile, with fewer carcasses.
+    writeDayFile(station.path(), kMonday, 120, "A1-234", 3);
+    sender.sendDay(kMonday);
+    holder->exec("COMMIT");
+
+    for (ArchiveState sent = log.next(ArchiveState::Kind::Sent); sent.waitingDays != 0;
+         sent = log.next(ArchiveState::Kind::Sent))
+        ASSERT_GE(sent.waitingDays, 0) << sent.text;
+    EXPECT_EQ(count("SELECT count(*) FROM carcass"), 120);
     EXPECT_EQ(pendingList(), std::vector<std::string>{});
 }
 

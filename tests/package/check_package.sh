@@ -16,6 +16,7 @@ cmake --install "$build" --prefix "$work/usr" >"$work/install.log" 2>&1 ||
 expected=(
   bin/di300
   bin/di300-sim
+  bin/di300-archive
   share/applications/di300.desktop
   share/icons/hicolor/scalable/apps/di300.svg
   share/di300/seuropk.txt
@@ -27,11 +28,11 @@ done
 for file in "${expected[@]}"; do
   [ -f "$work/usr/$file" ] || fail "not installed: $file"
 done
-for program in di300 di300-sim; do
+for program in di300 di300-sim di300-archive; do
   [ -x "$work/usr/bin/$program" ] || fail "not executable: bin/$program"
 done
 # Nothing else lands in bin/ (no test or benchmark programs).
-extra=$(ls "$work/usr/bin" | grep -vxE 'di300|di300-sim')
+extra=$(ls "$work/usr/bin" | grep -vxE 'di300|di300-sim|di300-archive')
 [ -z "$extra" ] || fail "unexpected programs in bin/: $extra"
 
 # Each PNG is drawn at the size its folder names.
@@ -55,6 +56,8 @@ fi
 # The installed program answers without a display, from its installed place.
 installed_version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/usr/bin/di300" --version)
 [ "$installed_version" = "di300 ${version}" ] || fail "installed --version: $installed_version"
+archive_version=$("$work/usr/bin/di300-archive" --version)
+[ "$archive_version" = "di300-archive ${version}" ] || fail "installed di300-archive --version: $archive_version"
 
 (cd "$build" && cpack -G DEB -B "$work/pkg" >"$work/cpack.log" 2>&1) ||
   { cat "$work/cpack.log"; exit 1; }
@@ -67,14 +70,14 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 depends=$(field Depends)
 for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6dbus6 libvterm0 libc6 libstdc++6 \
-  qt6-qpa-plugins; do
+  libpq5 qt6-qpa-plugins; do
   case ", $depends," in
   *", $package "* | *", $package,"*) ;;
   *) fail "Depends lacks $package: $depends" ;;
   esac
 done
 contents=$(dpkg-deb -c "$deb")
-for file in ./usr/bin/di300 ./usr/bin/di300-sim ./usr/share/applications/di300.desktop \
+for file in ./usr/bin/di300 ./usr/bin/di300-sim ./usr/bin/di300-archive ./usr/share/applications/di300.desktop \
   ./usr/share/di300/seuropk.txt ./usr/share/icons/hicolor/48x48/apps/di300.png; do
   echo "$contents" | grep -qE " $file\$" || fail "package lacks $file"
 done

@@ -47,6 +47,9 @@ public:
     }
     year_month_day clearDate() override { return date_ = framework::kNullDate; }
     year_month_day setDate(year_month_day date) override { return date_ = date; }
+    void showArchiveState(const std::string& text, bool) override {
+        std::cerr << "di300-console: " << text << std::endl;
+    }
 
 private:
     static void log(const char* port, bool on) {

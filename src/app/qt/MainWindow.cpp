@@ -221,6 +221,10 @@ void Tfrm_DI300::buildControls() {
     ve_VagSorsz->setMaxValue(9999);
     ve_VagSorsz->setMaxLength(4);
     ve_VagSorsz->setText(QStringLiteral("1"));
+    lbl_Archive = new QLabel(GroupBox3);
+    lbl_Archive->setObjectName(QStringLiteral("lbl_Archive"));
+    lbl_Archive->setGeometry(200, 13, 520, 20);
+    lbl_Archive->hide();
     btn_Feldolgozas = new QPushButton(QStringLiteral("Feldolgozás"), GroupBox3);
     btn_Feldolgozas->setObjectName(QStringLiteral("btn_Feldolgozas"));
     btn_Feldolgozas->setGeometry(728, 10, 150, 25);
@@ -314,8 +318,11 @@ void Tfrm_DI300::runProcessing() {
         [this] { station_->btn_OpenClick(); },
         [this] { btn_Feldolgozas->setEnabled(false); },
     };
-    processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS, inputs,
-                              window, station_->person(), *manualCategory_);
+    const processing::ProcessingResult result =
+        processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS, inputs,
+                                  window, station_->person(), *manualCategory_);
+    if (result.completed)
+        station_->dayProcessed(inputs.slaughterDate);
 }
 
 void Tfrm_DI300::DateEdit1Enter() {
@@ -422,6 +429,18 @@ void Tfrm_DI300::showSiteValues(const SiteValues& values) {
     ValEdit1->setText(framework::qStringFromCp1250(values.holdingCode));
     ValEdit2->setText(framework::qStringFromCp1250(values.serialNumber));
     ValEdit3->setText(framework::qStringFromCp1250(values.permitNumber));
+}
+
+void Tfrm_DI300::showArchiveState(const std::string& text, bool problem) {
+    const QString line = QString::fromStdString(text);
+    // The whole text stays in the tooltip (and for screen readers) when the line cuts it.
+    lbl_Archive->setText(
+        lbl_Archive->fontMetrics().elidedText(line, Qt::ElideRight, lbl_Archive->width()));
+    lbl_Archive->setToolTip(line);
+    lbl_Archive->setAccessibleName(line);
+    lbl_Archive->setStyleSheet(problem ? QStringLiteral("color: #b00000; font-weight: bold;")
+                                       : QString());
+    lbl_Archive->show();
 }
 
 std::string Tfrm_DI300::dateText() const {

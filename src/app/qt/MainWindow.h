@@ -59,6 +59,8 @@ public:
     TLed* LED1 = nullptr; // Terminal port
     TLed* LED2 = nullptr; // Display port
     QTableView* DBGrid1 = nullptr;
+    // The plant archive's state; shown only when the station has an archive.
+    QLabel* lbl_Archive = nullptr;
     QAction* mnu_TermCS = nullptr;
     QAction* mnu_DispCS = nullptr;
     QAction* mnu_Kilepes = nullptr;
@@ -105,6 +107,7 @@ private:
     std::string dateText() const override;
     std::chrono::year_month_day clearDate() override;
     std::chrono::year_month_day setDate(std::chrono::year_month_day date) override;
+    void showArchiveState(const std::string& text, bool problem) override;
 
     const framework::Clock& clock_;
     std::unique_ptr<MemoJournalView> gradingView_;

@@ -138,7 +138,7 @@ int runArchiveCommand(const ArchiveCommand& command, std::ostream& out, std::ost
         out << archiveHelpText();
         return 0;
     case Action::Version:
-        out << "di300-archive 1.0\n";
+        out << "di300-archive " STATION_VERSION_TEXT "\n";
         return 0;
     case Action::Refuse:
         err << "di300-archive: " << command.problem

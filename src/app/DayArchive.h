@@ -1,0 +1,32 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace app {
+
+// The archive line of the main window: its text (UTF-8) and whether it needs attention.
+struct ArchiveLine {
+    std::string text;
+    bool problem = false;
+};
+
+// The station's link to the plant archive: processed days are sent in the background.
+class DayArchive {
+public:
+    virtual ~DayArchive() = default;
+    // A processing run wrote the day file of date. Returns at once; a pending list that cannot
+    // be saved raises framework::FileError.
+    virtual void sendDay(std::chrono::year_month_day date) = 0;
+};
+
+// The archive of the program directory appDir (with its trailing separator), when its
+// di300.ini names one ([Archive] Connection); otherwise none. It begins with the days left
+// waiting from before. show may be called on any thread; the build picks the file that makes
+// it (the Windows build has no archive client and only says so).
+std::unique_ptr<DayArchive> openDayArchive(const std::string& appDir,
+                                           std::function<void(const ArchiveLine&)> show);
+
+} // namespace app
