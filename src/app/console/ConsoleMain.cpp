@@ -41,6 +41,10 @@ public:
     void setDisplayLed(bool on) override { log("Display", on); }
     void setOpenButtonCaption(const std::string&) override {}
     void showSiteValues(const app::SiteValues&) override {}
+    void showRecordNotice(const std::string& text) override {
+        if (!text.empty())
+            std::cerr << "di300-console: notice: " << text << std::endl;
+    }
     std::string dateText() const override {
         if (date_ == framework::kNullDate)
             return "    .  .  ";
