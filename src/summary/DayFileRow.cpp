@@ -7,6 +7,7 @@
 #include "framework/SafeFile.h"
 #include "processing/JournalPair.h"
 
+#include <algorithm>
 #include <tuple>
 
 namespace summary {
@@ -75,22 +76,63 @@ Carcass carcassOf(const DayFileRow& row) {
     return carcass;
 }
 
-std::vector<DayFileRow> readDayFileRows(const std::string& path) {
+void forEachDayFileRow(const std::string& path, const std::function<void(DayFileRow&&)>& take) {
     static const DayFileColumns columns;
     if (!framework::fileExists(path))
-        return {};
-    const auto number = [](const dayfile::CsvRow& row, int column) {
-        return dayfile::readFloat(row.column(column), kDayFileStyle);
+        return;
+    const std::string text = framework::readWholeFile(path);
+    const auto rowOf = [](const auto& column) {
+        return DayFileRow{
+            dayfile::readFloat(column(columns.weight), kDayFileStyle),
+            dayfile::readFloat(column(columns.backfat), kDayFileStyle),
+            dayfile::readFloat(column(columns.loin), kDayFileStyle),
+            dayfile::readFloat(column(columns.lean), kDayFileStyle),
+            dayfile::readText(column(columns.category), columns.categorySize, kDayFileStyle)};
     };
-    std::vector<DayFileRow> rows;
-    for (std::string& line : dayfile::splitCsvLines(framework::readWholeFile(path))) {
-        const auto row = dayfile::CsvRow::parse(std::move(line), kDayFileStyle.separator,
-                                                kDayFileStyle.backslashEscapes);
-        rows.push_back(
-            {number(row, columns.weight), number(row, columns.backfat), number(row, columns.loin),
-             number(row, columns.lean),
-             dayfile::readText(row.column(columns.category), columns.categorySize, kDayFileStyle)});
+    if (text.find('"') != std::string::npos) {
+        // Quotes may hold separators and line ends: the dataset's own splitting.
+        for (std::string& line : dayfile::splitCsvLines(text)) {
+            const auto row = dayfile::CsvRow::parse(std::move(line), kDayFileStyle.separator,
+                                                    kDayFileStyle.backslashEscapes);
+            take(rowOf([&row](int index) { return row.column(index); }));
+        }
+        return;
     }
+    // Without quotes every CR and LF ends a line and every TAB a column: the same rows, read
+    // in place, as a year of day files must be read in well under a second.
+    std::vector<std::string_view> cells;
+    const char* const end = text.data() + text.size();
+    for (const char* start = text.data(); start < end;) {
+        // Cells and line end in one pass.
+        cells.clear();
+        const char* cell = start;
+        const char* at = start;
+        for (; at < end && *at != '\r' && *at != '\n'; ++at) {
+            if (*at == kDayFileStyle.separator) {
+                cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
+                cell = at + 1;
+            }
+        }
+        cells.emplace_back(cell, static_cast<std::size_t>(at - cell));
+        const std::string_view line(start, static_cast<std::size_t>(at - start));
+        start = at + 1;
+        if (line.empty())
+            continue;
+        if (line.size() > dayfile::kMaxLineLength ||
+            cells.size() > static_cast<std::size_t>(dayfile::kMaxColumns))
+            // The dataset's own error for the line.
+            dayfile::CsvRow::parse(std::string(dayfile::splitCsvLines(line).front()),
+                                   kDayFileStyle.separator, kDayFileStyle.backslashEscapes);
+        take(rowOf([&cells](int index) {
+            return static_cast<std::size_t>(index) < cells.size() ? cells[index]
+                                                                  : std::string_view();
+        }));
+    }
+}
+
+std::vector<DayFileRow> readDayFileRows(const std::string& path) {
+    std::vector<DayFileRow> rows;
+    forEachDayFileRow(path, [&rows](DayFileRow&& row) { rows.push_back(std::move(row)); });
     return rows;
 }
 

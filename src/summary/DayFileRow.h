@@ -2,6 +2,7 @@
 
 #include "summary/CarcassOutcome.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct DayFileRow {
 // row's class letter gives the class (and its backfat, loin and lean count), below 50 kg it is
 // light, above 120 kg heavy (whatever category the operator gave), otherwise without a class.
 Carcass carcassOf(const DayFileRow& row);
+
+// Hands over the rows of a day file one by one, in file order, as the day-file dataset reads
+// them. A missing file has none; a file that cannot be read raises the dataset's own error.
+void forEachDayFileRow(const std::string& path, const std::function<void(DayFileRow&&)>& take);
 
 // The rows of a day file, in file order. A missing file has none; a file that cannot be read
 // raises the day-file dataset's own error.

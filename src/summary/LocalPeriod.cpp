@@ -19,7 +19,10 @@ std::vector<PeriodDay> readLocalDays(const std::string& appDir, const std::vecto
         std::error_code error;
         if (std::filesystem::exists(framework::nativePath(path), error)) {
             try {
-                days.push_back(periodDayOf(date, readDayFileRows(path)));
+                PeriodDay day;
+                day.date = date;
+                forEachDayFileRow(path, [&day](DayFileRow&& row) { day.add(row); });
+                days.push_back(std::move(day));
             } catch (const std::exception& failure) {
                 PeriodDay unread;
                 unread.date = date;

@@ -1,4 +1,6 @@
 #include "TempDir.h"
+#include "dayfile/DayFile.h"
+#include "framework/FormatSettings.h"
 #include "summary/ControlChart.h"
 #include "summary/LocalPeriod.h"
 #include "summary/PeriodTable.h"
@@ -78,6 +80,73 @@ TEST(DayFileRowsTest, ReadTheNumbersAndLeaveTheEmptyColumnsWithoutValue) {
     EXPECT_EQ(rows[2].category, "M\xC9");
     EXPECT_TRUE(summary::readDayFileRows(dir.file("M260303.txt")).empty());
 }
+
+// The figures read a day file in place; the rows must be those the day-file dataset reads.
+struct FileCase {
+    const char* name;
+    std::string text;
+};
+
+class DayFileReadingTest : public testing::TestWithParam<FileCase> {};
+
+TEST_P(DayFileReadingTest, GivesTheRowsTheDataSetReads) {
+    testing_support::TempDir dir;
+    const std::string path = dir.file("M260302.txt");
+    testing_support::writeFile(path, GetParam().text);
+
+    framework::FormatSettings& settings = framework::formatSettings();
+    const framework::FormatSettings before = settings;
+    settings = framework::FormatSettings::station(before);
+    std::vector<summary::DayFileRow> expected;
+    std::string expectedError;
+    try {
+        dayfile::TCsvDataSet dataSet;
+        dayfile::configureDayFileDataSet(dataSet);
+        dataSet.SetSavesChanges(false);
+        dataSet.SetFileName(path);
+        dataSet.Open();
+        const auto value = [&](const char* name) -> std::optional<double> {
+            const dayfile::TField& field = dataSet.FieldByName(name);
+            return field.IsNull() ? std::nullopt : std::optional(field.AsFloat());
+        };
+        for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+            expected.push_back({value("HASITOTTSULY"), value("SZALONNA"), value("KARAJIZOM"),
+                                value("SZINHUS_SZ"), dataSet.FieldByName("EUROP").AsString()});
+    } catch (const std::exception& error) {
+        expectedError = error.what();
+    }
+    settings = before;
+
+    std::string error;
+    std::vector<summary::DayFileRow> rows;
+    try {
+        rows = summary::readDayFileRows(path);
+    } catch (const std::exception& failure) {
+        error = failure.what();
+    }
+    EXPECT_EQ(rows, expected);
+    // The dataset puts its file's name before most of its errors; the reason is the same.
+    EXPECT_EQ(error.empty(), expectedError.empty());
+    EXPECT_TRUE(expectedError.ends_with(error)) << expectedError << " / " << error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DayFileReadingTest,
+    testing::Values(
+        FileCase{"CrLf", row("95,5", "12", "46", "57,3", "E") + row("88", "15", "50", "53,1", "U")},
+        FileCase{"LoneCrLoneLfAndNoLastLineEnd",
+                 "2026.03.02\t1\t95,5\t12\t46\t57,3\tE\r2026.03.02\t2\t88\t15\t50\t53,1\tU\n\n"
+                 "\r\n2026.03.02\t3\t45\t0\t0\t0\tSA"},
+        FileCase{"BlanksAndPoints", "x\t1\t 95.5 \t+12\t46,\t-\t E \r\n"},
+        FileCase{"ShortAndLongRows", "x\t1\t95,5\r\n" + std::string(20, '\t') + "\r\n"},
+        FileCase{"QuotedCategory", row("130", "0", "0", "0", "\"a\tb\"") +
+                                       row("131", "0", "0", "0", "\"\"\"x\"") +
+                                       "x\t1\t\"95\r\n,5\"\t12\r\n"},
+        FileCase{"TooManyColumns", row("95,5", "12", "46", "57,3", "E") + std::string(120, '\t')},
+        FileCase{"JustBelowTheColumnLimit", std::string(119, '\t') + "\r\n"},
+        FileCase{"TooLongALine", "x\t1\t95,5\t" + std::string(16400, 'y') + "\r\n"},
+        FileCase{"Empty", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Control limits, computed by hand -----------------------------------------------------
 
