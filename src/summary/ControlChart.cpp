@@ -108,4 +108,13 @@ std::string limitsInWords(const ControlChartModel& chart) {
            from + ", " + std::to_string(limits.days) + " nap alapján).";
 }
 
+std::vector<std::string> chartInWords(const ControlChartModel& chart) {
+    std::vector<std::string> words{limitsInWords(chart)};
+    const std::vector<std::string> outside = outsideDaysInWords(chart);
+    if (chart.limits && outside.empty())
+        words.push_back("Minden nap a határokon belül van.");
+    words.insert(words.end(), outside.begin(), outside.end());
+    return words;
+}
+
 } // namespace summary

@@ -61,6 +61,9 @@ std::vector<std::string> outsideDaysInWords(const ControlChartModel& chart);
 // The centre line and limits with the days they come from, or why there are none.
 std::string limitsInWords(const ControlChartModel& chart);
 
+// All the chart says in words: its limits, then each day outside them, or that none is.
+std::vector<std::string> chartInWords(const ControlChartModel& chart);
+
 // The daily mean the chart follows, when the day has one.
 std::optional<double> chartedMean(const PeriodDay& day, ChartedMeasure measure);
 
