@@ -14,6 +14,7 @@
 #include "framework/qt/QtLog.h"
 #include "framework/qt/QtMainThread.h"
 #include "framework/qt/QtTimer.h"
+#include "framework/qt/StationFonts.h"
 
 #include <QApplication>
 #include <iostream>
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
         return answerCommandLine(request, argc, argv);
 
     QApplication application(argc, argv);
+    framework::installStationFonts();
     app::setApplicationTitle(app::kStationTitle);
     app::applyDesktopIdentity();
     framework::installQtLog();
