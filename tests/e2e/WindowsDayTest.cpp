@@ -135,9 +135,10 @@ TEST(WindowsStationDay, InTheRealWindowUnderWine) {
         << logs();
 
     const std::string screenshot = environment("DI300_SCREENSHOT");
-    if (!screenshot.empty())
+    if (!screenshot.empty()) {
         EXPECT_EQ(run({"import", "-window", "root", screenshot}, appDir + "import.log"), 0)
             << readFile(appDir + "import.log");
+    }
 
     pressKeys(mainWindow, "alt+l", appDir);
     const int stationExit = station.waitFor(60s);
