@@ -178,4 +178,4 @@ echo "A day in the Windows station's window under Wine (a few minutes)"
 DI300_WINE=$WINE64 DI300_WINDOWS_STATION="$installed/di300.exe" \
   DI300_SCREENSHOT="$package_dir/windows-station.png" \
   "$linux_build/tests/e2e/windows_day_tests"
-echo "Screenshot: $package_dir/windows-station.png"
+echo "Screenshots: $package_dir/windows-station.png, windows-station-summary.png"

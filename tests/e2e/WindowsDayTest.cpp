@@ -11,8 +11,8 @@
 #include "TempDir.h"
 
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -50,7 +50,8 @@ int run(const std::vector<std::string>& argv, const std::string& log,
 // The id of the first visible window whose title matches, waiting up to the limit for it.
 std::string visibleWindow(const std::string& title, const std::string& appDir) {
     const std::string log = appDir + "xdotool.out";
-    if (run({"timeout", "120", "xdotool", "search", "--sync", "--onlyvisible", "--name", title},
+    if (run({"/usr/bin/timeout", "120", "/usr/bin/xdotool", "search", "--sync", "--onlyvisible",
+             "--name", title},
             log, 130s) != 0)
         return {};
     std::string id = readFile(log);
@@ -60,8 +61,19 @@ std::string visibleWindow(const std::string& title, const std::string& appDir) {
 
 // Keys typed into the given window as a person would, through the X server.
 void pressKeys(const std::string& window, const std::string& keys, const std::string& appDir) {
-    run({"xdotool", "windowfocus", "--sync", window}, appDir + "xdotool.log");
-    run({"xdotool", "key", "--delay", "100", keys}, appDir + "xdotool.log");
+    run({"/usr/bin/xdotool", "windowfocus", "--sync", window}, appDir + "xdotool.log");
+    run({"/usr/bin/xdotool", "key", "--delay", "100", keys}, appDir + "xdotool.log");
+}
+
+// The whole screen as a picture, when DI300_SCREENSHOT names one ("x.png"; a suffix goes
+// before the extension).
+void keepScreenshot(const std::string& suffix, const std::string& appDir) {
+    std::string picture = environment("DI300_SCREENSHOT");
+    if (picture.empty())
+        return;
+    picture.insert(picture.rfind('.'), suffix);
+    EXPECT_EQ(run({"/usr/bin/import", "-window", "root", picture}, appDir + "import.log"), 0)
+        << readFile(appDir + "import.log");
 }
 
 std::size_t lineCount(const std::string& path) {
@@ -81,7 +93,8 @@ TEST(WindowsStationDay, InTheRealWindowUnderWine) {
     const std::string program = environment("DI300_WINDOWS_STATION");
     const std::string wine = environment("DI300_WINE");
     const std::string prefix = environment("WINEPREFIX");
-    ASSERT_FALSE(program.empty() || wine.empty() || prefix.empty() || environment("DISPLAY").empty())
+    ASSERT_FALSE(program.empty() || wine.empty() || prefix.empty() ||
+                 environment("DISPLAY").empty())
         << "DI300_WINDOWS_STATION, DI300_WINE, WINEPREFIX and DISPLAY name the station, Wine, "
            "its prefix and the X display";
     TempDir dir;
@@ -121,6 +134,8 @@ TEST(WindowsStationDay, InTheRealWindowUnderWine) {
         << logs();
     pressKeys(mainWindow, "alt+o", appDir);
 
+    keepScreenshot("", appDir);
+
     pressKeys(mainWindow, "alt+e", appDir);
     const std::string summary = visibleWindow("Összesítő", appDir);
     ASSERT_FALSE(summary.empty()) << logs();
@@ -134,12 +149,10 @@ TEST(WindowsStationDay, InTheRealWindowUnderWine) {
         60s))
         << logs();
 
-    const std::string screenshot = environment("DI300_SCREENSHOT");
-    if (!screenshot.empty()) {
-        EXPECT_EQ(run({"import", "-window", "root", screenshot}, appDir + "import.log"), 0)
-            << readFile(appDir + "import.log");
-    }
+    keepScreenshot("-summary", appDir);
 
+    // The summary closes as any window does, then the station by its menu.
+    pressKeys(summary, "alt+F4", appDir);
     pressKeys(mainWindow, "alt+l", appDir);
     const int stationExit = station.waitFor(60s);
     simulator.terminate();

@@ -3,6 +3,7 @@
 #include <QDirIterator>
 #include <QFont>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 
 namespace framework {
@@ -18,10 +19,9 @@ void installStationFonts() {
         if (QFontDatabase::addApplicationFont(file) < 0)
             qCWarning(fontLog) << "cannot load" << file;
     }
-    // The names the windows and the day report ask for, and the setup dialog's old system font.
-    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont font = QGuiApplication::font();
+    font.setFamilies({kStationSans});
+    QGuiApplication::setFont(font);
 }
 
 } // namespace framework
