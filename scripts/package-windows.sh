@@ -10,7 +10,7 @@ build_dir=$(realpath -m "${1:-$STATION_ROOT/build-windows-qt}")
 
 qt_prefix=$(bash "$STATION_ROOT/scripts/build-qt-windows.sh" | tail -1)
 source "$STATION_ROOT/scripts/setup.sh"
-STATION_PACKAGES=(cmake g++-mingw-w64-x86-64-posix nsis zip fonts-liberation2)
+STATION_PACKAGES=(cmake g++-mingw-w64-x86-64-posix nsis zip)
 station_install_packages
 
 # Qt's own toolchain file finds Qt for Windows and Debian's host tools (moc, rcc, uic); it
@@ -60,6 +60,7 @@ x86_64-w64-mingw32-strip "$stage"/*.exe "$stage"/*.dll "$stage"/*/*.dll
 cp "$STATION_ROOT/share/seuropk.txt" "$stage/share/"
 sed 's/$/\r/' "$STATION_ROOT/README.md" >"$stage/README.txt"
 sed 's/$/\r/' "$STATION_ROOT/share/windows/LICENSES.txt" >"$stage/LICENSES.txt"
+sed 's/$/\r/' "$STATION_ROOT/share/fonts/OFL.txt" >"$stage/Liberation-OFL.txt"
 
 (cd "$build_dir/package" && rm -f "../$name.zip" && zip -qr9 "../$name.zip" "$name")
 
