@@ -1,5 +1,7 @@
 #include "summary/qt/ReportLook.h"
 
+#include "framework/qt/StationFonts.h"
+
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -7,7 +9,7 @@
 namespace summary {
 
 QFont reportFont(double points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(framework::kStationSans);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
