@@ -18,7 +18,7 @@
 #include "archive/PeriodQuery.h"
 #include "dayfile/DayFileRows.h"
 #include "processing/ProcessingRun.h"
-#include "summary/DayFileFigures.h"
+#include "summary/PeriodDay.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -108,8 +108,8 @@ void BM_PeriodReportFromLocalFiles(benchmark::State& state) {
         int carcasses = 0;
         for (int day = 0; day < kDays; ++day)
             carcasses +=
-                summary::dayFileFiguresOf(dayfile::readDayFileRows(processing::dayFilePathOf(
-                                              made.station.path(), dayOf(day))))
+                summary::periodDayOf(dayOf(day), summary::readDayFileRows(processing::dayFilePathOf(
+                                                     made.station.path(), dayOf(day))))
                     .carcasses;
         benchmark::DoNotOptimize(carcasses);
     }

@@ -3,7 +3,7 @@
 #include "archive/ArchiveError.h"
 #include "framework/Cp1250.h"
 #include "processing/ProcessingRun.h"
-#include "summary/DayFileFigures.h"
+#include "summary/PeriodDay.h"
 
 #include <array>
 #include <charconv>
@@ -90,11 +90,15 @@ std::string copyData(const ArchiveDay& day) {
 }
 
 void sendRows(Connection& connection, const ArchiveDay& day) {
-    const summary::DayFileFigures figures = summary::dayFileFiguresOf(day.rows);
+    std::vector<summary::DayFileRow> figureRows;
+    for (const dayfile::DayFileRow& row : day.rows)
+        figureRows.push_back(
+            {row.HASITOTTSULY, row.SZALONNA, row.KARAJIZOM, row.SZINHUS_SZ, row.EUROP});
+    const summary::PeriodDay figures = summary::periodDayOf(day.date, figureRows);
     const std::string date = isoDate(day.date);
     Parameters entry{day.station, date, std::to_string(day.rows.size()), day.contentHash};
-    for (const summary::Measure* measure :
-         {&figures.weight, &figures.lean, &figures.backfat, &figures.loin})
+    for (const summary::Measure* measure : {&figures.measures.weight, &figures.measures.lean,
+                                            &figures.measures.backfat, &figures.measures.loin})
         appendMeasure(entry, *measure);
 
     Transaction transaction(connection);
@@ -122,9 +126,9 @@ void sendRows(Connection& connection, const ArchiveDay& day) {
         entry);
     const Parameters key{day.station, date};
     connection.exec("DELETE FROM day_class WHERE station = $1 AND slaughter_date = $2", key);
-    for (const auto& [code, count] : figures.classes)
+    for (const auto& [code, count] : figures.categories)
         connection.exec("INSERT INTO day_class VALUES ($1, $2, $3, $4)",
-                        {day.station, date, code, std::to_string(count)});
+                        {day.station, date, framework::cp1250ToUtf8(code), std::to_string(count)});
     connection.exec("DELETE FROM carcass WHERE station = $1 AND slaughter_date = $2", key);
     if (!day.rows.empty())
         connection.copyIn("COPY carcass (station, slaughter_date, vagsorsz, vagdat, hasitottsuly, "

@@ -1,5 +1,6 @@
 #include "archive/PeriodCsv.h"
 
+#include "framework/Cp1250.h"
 #include "summary/FigureText.h"
 
 #include <cstdio>
@@ -47,7 +48,7 @@ std::string dottedDate(std::chrono::year_month_day date) {
 std::string periodCsv(const std::vector<ArchivedDay>& days) {
     std::set<std::string> categories;
     for (const ArchivedDay& day : days)
-        for (const auto& [code, count] : day.figures.classes)
+        for (const auto& [code, count] : day.figures.categories)
             if (!isFixedCode(code))
                 categories.insert(code);
 
@@ -59,14 +60,15 @@ std::string periodCsv(const std::vector<ArchivedDay>& days) {
     };
     std::vector<std::string> head{"Dátum", "Műszer gy. sz.", "Darab"};
     head.insert(head.end(), std::begin(kFixedCodes), std::end(kFixedCodes));
-    head.insert(head.end(), categories.begin(), categories.end());
+    for (const std::string& code : categories)
+        head.push_back(framework::cp1250ToUtf8(code));
     for (const char* caption : {"Osztály nélkül", "Átl. súly (kg)", "Átl. színhús %",
                                 "Átl. szalonna (mm)", "Átl. karajizom (mm)"})
         head.push_back(caption);
     line(head);
 
     for (const ArchivedDay& day : days) {
-        const summary::DayFileFigures& figures = day.figures;
+        const summary::PeriodDay& figures = day.figures;
         std::vector<std::string> row{dottedDate(day.date), day.station,
                                      std::to_string(figures.carcasses)};
         for (const char* code : kFixedCodes)
@@ -74,8 +76,8 @@ std::string periodCsv(const std::vector<ArchivedDay>& days) {
         for (const std::string& code : categories)
             row.push_back(std::to_string(figures.count(code)));
         row.push_back(std::to_string(figures.count("")));
-        for (const summary::Measure* measure :
-             {&figures.weight, &figures.lean, &figures.backfat, &figures.loin})
+        for (const summary::Measure* measure : {&figures.measures.weight, &figures.measures.lean,
+                                                &figures.measures.backfat, &figures.measures.loin})
             row.push_back(meanText(*measure));
         line(row);
     }

@@ -1,6 +1,7 @@
 #include "archive/PeriodQuery.h"
 
 #include "archive/DaySend.h"
+#include "framework/Cp1250.h"
 
 #include <map>
 #include <utility>
@@ -64,18 +65,20 @@ std::vector<ArchivedDay> readPeriod(Connection& connection, std::chrono::year_mo
     std::map<std::pair<std::string, std::string>, std::size_t> index;
     for (int row = 0; row < days.rows(); ++row) {
         ArchivedDay day{days.text(row, 0), dateOf(days.text(row, 1)), {}};
+        day.figures.date = day.date;
         day.figures.carcasses = static_cast<int>(days.integer(row, 2));
-        day.figures.weight = measureAt(days, row, 3);
-        day.figures.lean = measureAt(days, row, 7);
-        day.figures.backfat = measureAt(days, row, 11);
-        day.figures.loin = measureAt(days, row, 15);
+        day.figures.measures.weight = measureAt(days, row, 3);
+        day.figures.measures.lean = measureAt(days, row, 7);
+        day.figures.measures.backfat = measureAt(days, row, 11);
+        day.figures.measures.loin = measureAt(days, row, 15);
         index[{days.text(row, 0), days.text(row, 1)}] = period.size();
         period.push_back(std::move(day));
     }
     for (int row = 0; row < classes.rows(); ++row) {
         const auto found = index.find({classes.text(row, 0), classes.text(row, 1)});
         if (found != index.end())
-            period[found->second].figures.classes[classes.text(row, 2)] =
+            period[found->second]
+                .figures.categories[framework::utf8ToCp1250(classes.text(row, 2))] =
                 static_cast<int>(classes.integer(row, 3));
     }
     return period;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "archive/Connection.h"
-#include "summary/DayFileFigures.h"
+#include "summary/PeriodDay.h"
 
 #include <chrono>
 #include <optional>
@@ -14,7 +14,9 @@ namespace archive {
 struct ArchivedDay {
     std::string station; // instrument serial number, UTF-8
     std::chrono::year_month_day date;
-    summary::DayFileFigures figures;
+    // The period view's figures of the day, computed when it was sent; categories in
+    // Windows-1250 as the day file holds them.
+    summary::PeriodDay figures;
 
     bool operator==(const ArchivedDay&) const = default;
 };

@@ -70,9 +70,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PeriodCsvTest, QuotesWhatWouldBreakAColumnAndLeavesMissingMeansEmpty) {
     archive::ArchivedDay day{"A;1", year{2024} / 3 / 5, {}};
     day.figures.carcasses = 2;
-    day.figures.classes = {{"K\"1", 1}, {"SA", 1}};
-    day.figures.weight.add(40);
-    day.figures.weight.add(45);
+    day.figures.categories = {{"K\"1", 1}, {"SA", 1}};
+    day.figures.measures.weight.add(40);
+    day.figures.measures.weight.add(45);
     EXPECT_EQ(archive::periodCsv({day}),
               "\xEF\xBB\xBF"
               "Dátum;Műszer gy. sz.;Darab;S;E;U;R;O;P;SA;\"K\"\"1\";Osztály nélkül;"

@@ -5,7 +5,7 @@
 #include "archive/cli/ArchiveCommand.h"
 #include "dayfile/DayFileRows.h"
 #include "processing/ProcessingRun.h"
-#include "summary/DayFileFigures.h"
+#include "summary/PeriodDay.h"
 
 #include <sstream>
 
@@ -43,8 +43,8 @@ TEST_F(ArchiveServerTest, ThePeriodFromTheArchiveIsThePeriodOfTheLocalDayFiles) 
     ASSERT_EQ(period.size(), 8u);
     for (const archive::ArchivedDay& day : period) {
         const std::string& folder = day.station == "A1-234" ? station.path() : other.path();
-        const auto local = summary::dayFileFiguresOf(
-            dayfile::readDayFileRows(processing::dayFilePathOf(folder, day.date)));
+        const auto local = summary::periodDayOf(
+            day.date, summary::readDayFileRows(processing::dayFilePathOf(folder, day.date)));
         EXPECT_EQ(day.figures, local) << day.station << " " << unsigned(day.date.day());
     }
     EXPECT_EQ(period[0].station, "A1-234");
