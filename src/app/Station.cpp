@@ -129,13 +129,41 @@ void Station::btn_OpenClick() {
                                              MessageKind::Warning, MessageButton::OK);
         return;
     }
+    if (refusesUnloadedDay("ezért a kommunikáció nem indítható!")) {
+        closeCommunication();
+        return;
+    }
     for (serial::TComPort* port : {display_.get(), terminal_.get()})
         portCall(*port, [&] { port->SetConnected(!port->Connected()); });
 }
 
+bool Station::refusesUnloadedDay(const std::string& consequence) {
+    if (journals_.dayState() != instrument::DailyJournals::DayState::CannotLoad)
+        return false;
+    services_.person.LocalizedMessageDlg("A " + window_.dateText() +
+                                             " napi naplói nem tölthetők be, " + consequence +
+                                             "\nHárítsa el a hibát, majd válassza ki újra a "
+                                             "napot.",
+                                         MessageKind::Warning, MessageButton::OK);
+    return true;
+}
+
 void Station::DateEdit1Change(std::chrono::year_month_day date) {
-    journals_.DateEdit1Change(date);
+    try {
+        journals_.DateEdit1Change(date);
+    } catch (...) {
+        // The views are empty and no save has a day to go to: no record may come in.
+        closeCommunication();
+        rebuildSummary();
+        throw;
+    }
     rebuildSummary();
+}
+
+void Station::closeCommunication() {
+    for (serial::TComPort* port : {display_.get(), terminal_.get()})
+        if (port->Connected())
+            framework::runGuarded([&] { portCall(*port, [&] { port->ClosePort(); }); });
 }
 
 void Station::TerminalRxFlag() {
@@ -231,8 +259,7 @@ void Station::closeLostCommunication() {
         });
     // Exactly as the communication button closes them: display first. A lost device fails
     // nothing while it closes, and a closed port reports no loss.
-    for (serial::TComPort* port : {display_.get(), terminal_.get()})
-        framework::runGuarded([&] { portCall(*port, [&] { port->ClosePort(); }); });
+    closeCommunication();
     lost_.clear();
     framework::reportError(message);
 }

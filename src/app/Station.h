@@ -61,8 +61,12 @@ public:
 
     // The communication button: switches each port by its own state, display first.
     void btn_OpenClick();
-    // The date field changed to the date it now reads.
+    // The date field changed to the date it now reads. When that day cannot be loaded, the
+    // communication closes (nothing could keep its records) before the failure goes on.
     void DateEdit1Change(std::chrono::year_month_day date);
+    // When the date field's day could not be loaded: tells the operator that the day's
+    // journals cannot be loaded and the consequence ("ezért ... nem indítható!"), and says yes.
+    bool refusesUnloadedDay(const std::string& consequence);
     // The settings commands: close the port, run its setup dialog, save and reload its
     // settings, and give it back the open state it had.
     void mnu_TermCSClick();
@@ -106,6 +110,8 @@ private:
     void noteDeviceGone(serial::TComPort& port, const std::string& serialText);
     // Closes both ports as the communication button does, then tells the operator once.
     void closeLostCommunication();
+    // Closes the ports that are open, display first; a failing close is reported on its own.
+    void closeCommunication();
     void TerminalRxFlag();
     void followSummary();
     void tellSummaryChanged();

@@ -3,6 +3,7 @@
 #include "framework/NativePath.h"
 #include "framework/SafeFile.h"
 #include "framework/SystemError.h"
+#include "framework/TemporaryFiles.h"
 
 #include <algorithm>
 #include <random>
@@ -68,7 +69,7 @@ struct TemporaryFile {
     DWORD error = ERROR_SUCCESS;
 };
 
-// A new file beside path that no one else has: path + "." + six random letters.
+// A new file beside path that no one else has: path, the temporary mark, six random letters.
 TemporaryFile createTemporaryBeside(const std::string& path) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
@@ -76,7 +77,7 @@ TemporaryFile createTemporaryBeside(const std::string& path) {
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     TemporaryFile temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = path + ".";
+        std::string name = path + std::string(kTemporaryMark);
         for (int i = 0; i < 6; ++i)
             name += kLetters[pick(generator)];
         temporary.name = wide(name);
@@ -121,12 +122,6 @@ std::string readWholeFile(const std::string& path) {
 }
 
 std::string writeTemporaryBeside(const std::string& path, std::string_view bytes) {
-    const DWORD existing = attributesOf(path);
-    const bool replacing = existing != INVALID_FILE_ATTRIBUTES;
-    // A read-only file stays as it is, as the operators' systems keep it.
-    if (replacing && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-        throw createError(path, ERROR_ACCESS_DENIED);
-
     const TemporaryFile created = createTemporaryBeside(path);
     const std::wstring& temporary = created.name;
     Handle file(created.handle);
@@ -144,7 +139,16 @@ std::string writeTemporaryBeside(const std::string& path, std::string_view bytes
     return narrowPath(std::filesystem::path(temporary));
 }
 
+void checkCanReplace(const std::string& path) {
+    const DWORD existing = attributesOf(path);
+    // A read-only file stays as it is, as the operators' systems keep it.
+    if (existing != INVALID_FILE_ATTRIBUTES &&
+        (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        throw createError(path, ERROR_ACCESS_DENIED);
+}
+
 void putInPlace(const std::string& temporaryPath, const std::string& path) {
+    checkCanReplace(path);
     // ReplaceFileW keeps the replaced file's attributes and security, as the POSIX side keeps
     // its permissions; where the volume cannot do that, a write-through rename still replaces
     // it whole.

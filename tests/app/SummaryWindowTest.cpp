@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace app_test;
@@ -160,6 +161,32 @@ TEST_F(SummaryWindowTest, AReportNeedsAWholeDate) {
     ASSERT_EQ(person.messages.size(), 1u);
     EXPECT_EQ(person.messages[0].text, "A vágási dátum kitöltése kötelező!");
     EXPECT_FALSE(framework::directoryExists(dir() + "DATA"));
+}
+
+// A day whose journals cannot be loaded (a folder where its grading journal should be) shows
+// empty views, never the day shown before, and neither the processing run nor the report makes
+// a file for it from another day's lines.
+TEST_F(SummaryWindowTest, ADayThatCannotBeLoadedIsRefusedByProcessingAndTheReport) {
+    summary::TSummaryWindow& shown = openSummary();
+    std::filesystem::create_directory(dir() + "TERM/V240314.txt");
+    window->DateEdit1->setDate(std::chrono::year{2024} / 3 / 14);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(window->Memo->toPlainText().isEmpty());
+    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+
+    const std::string refused = "A 2024.03.14 napi naplói nem tölthetők be, ";
+    person.messages.clear();
+    window->btn_Feldolgozas->click();
+    shown.btn_Jelentes->click();
+    ASSERT_EQ(person.messages.size(), 2u);
+    EXPECT_EQ(person.messages[0].text.rfind(refused + "ezért a feldolgozás nem indítható!", 0), 0u)
+        << person.messages[0].text;
+    EXPECT_EQ(
+        person.messages[1].text.rfind(refused + "ezért a napi jelentés nem készíthető el!", 0), 0u)
+        << person.messages[1].text;
+    EXPECT_FALSE(framework::fileExists(dir() + "DATA/M240314.txt"));
+    EXPECT_FALSE(framework::fileExists(dir() + "DATA/J240314.pdf"));
+    EXPECT_TRUE(window->btn_Feldolgozas->isEnabled());
 }
 
 } // namespace

@@ -301,6 +301,10 @@ void Tfrm_DI300::btn_FeldolgozasClick() {
 }
 
 void Tfrm_DI300::runProcessing() {
+    // The views of a day that could not be loaded are empty: a day file from them would be
+    // empty too and overwrite the real one.
+    if (station_->refusesUnloadedDay("ezért a feldolgozás nem indítható!"))
+        return;
     const processing::ProcessingInputs inputs{
         DateEdit1->date(),
         dateText(),
@@ -384,6 +388,8 @@ void Tfrm_DI300::writeDayReport() {
                                                framework::MessageKind::Warning, framework::OK);
         return;
     }
+    if (station_->refusesUnloadedDay("ezért a napi jelentés nem készíthető el!"))
+        return;
     // The report reads the views as they stand, hand edits included.
     station_->rebuildSummary();
     const framework::DateTime now = clock_.now();
