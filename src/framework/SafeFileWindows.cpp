@@ -4,6 +4,7 @@
 #include "framework/SafeFile.h"
 #include "framework/SystemError.h"
 #include "framework/TemporaryFiles.h"
+#include "framework/WindowsFileCalls.h"
 
 #include <algorithm>
 #include <random>
@@ -121,6 +122,11 @@ std::string readWholeFile(const std::string& path) {
     return content;
 }
 
+WindowsFileCalls& windowsFileCalls() {
+    static WindowsFileCalls calls;
+    return calls;
+}
+
 std::string writeTemporaryBeside(const std::string& path, std::string_view bytes) {
     const TemporaryFile created = createTemporaryBeside(path);
     const std::wstring& temporary = created.name;
@@ -156,10 +162,11 @@ void putInPlace(const std::string& temporaryPath, const std::string& path) {
     const std::wstring target = wide(path);
     const bool replacing = attributesOf(path) != INVALID_FILE_ATTRIBUTES;
     constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    bool moved = replacing && ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    const WindowsFileCalls& calls = windowsFileCalls();
+    bool moved = replacing && calls.replaceFile(target.c_str(), temporary.c_str(), nullptr,
+                                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!moved)
-        moved = ::MoveFileExW(temporary.c_str(), target.c_str(), kMoveFlags) != 0;
+        moved = calls.moveFile(temporary.c_str(), target.c_str(), kMoveFlags) != 0;
     if (!moved)
         throw createError(path, ::GetLastError());
 }
@@ -171,7 +178,12 @@ void replaceFileSafely(const std::string& path, std::string_view bytes) {
     const std::string temporary = writeTemporaryBeside(path, bytes);
     try {
         putInPlace(temporary, path);
-    } catch (...) {
+    } catch (const FileError& error) {
+        // ReplaceFileW can fail after the replaced file is gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT):
+        // the temporary is then the only copy and stays, named in the report.
+        if (attributesOf(path) == INVALID_FILE_ATTRIBUTES)
+            throw FileError(std::string(error.what()) + " The new content is kept in \"" +
+                            temporary + "\".");
         ::DeleteFileW(wide(temporary).c_str());
         throw;
     }
