@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -149,10 +150,11 @@ TEST_F(MainWindowTest, FieldsLampsAndAltLettersForKeyboardsAndScreenReaders) {
     EXPECT_EQ(buddies[w.ve_VagSorsz], QString("Kezdő vágási sorszám:"));
     for (QAction* action : w.menuBar()->actions())
         claim(QKeySequence::mnemonic(action->text()).toString(), action->text());
-    for (QPushButton* button : {w.btn_Open, w.btn_Feldolgozas}) {
-        ASSERT_FALSE(button->shortcut().isEmpty()) << button->text().toStdString();
-        claim(button->shortcut().toString(), button->text());
-    }
+    // The buttons' Alt letters belong to the window, whatever the captions say.
+    for (QShortcut* shortcut : w.findChildren<QShortcut*>())
+        claim(shortcut->key().toString(), shortcut->objectName());
+    EXPECT_EQ(altLetters["Alt+O"], QString("btn_Open_Alt"));
+    EXPECT_EQ(altLetters["Alt+F"], QString("btn_Feldolgozas_Alt"));
     EXPECT_EQ(altLetters.size(), 12u);
 
     EXPECT_EQ(w.LED1->accessibleName(), QString("UF-300: zárva"));
@@ -191,6 +193,59 @@ TEST_F(MainWindowTest, TabInAJournalViewMovesTheFocus) {
             EXPECT_EQ(memo->toPlainText(), QString("095.5"));
         }
     }
+}
+
+// Alt+O opens and closes the communication every time, whatever its caption says, also with
+// the focus in a journal view; neither view takes a letter of it, and the next carcass's lines
+// come whole.
+TEST_F(MainWindowTest, AltOWorksEveryTimeAndTypesNothingIntoTheJournals) {
+    layOut();
+    writeIni();
+    const std::string gradingBefore = "\x02"
+                                      "24:03:15    7 14:07:00  12.3 01 45.6 02 58.1 1\x03\r\n";
+    const std::string weightBefore = "2024.03.15 14:07  101.0\r\n";
+    testing_support::writeFile(dir() + "TERM/V240315.txt", gradingBefore);
+    testing_support::writeFile(dir() + "TERM/S240315.txt", weightBefore);
+    app::Tfrm_DI300& w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QString gradingShown = w.Memo->toPlainText();
+    const QString weightShown = w.Memo1->toPlainText();
+
+    bool running = false;
+    for (QPlainTextEdit* memo : {w.Memo1, w.Memo}) {
+        memo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return memo->hasFocus(); }));
+        for (int press = 1; press <= 3; ++press) {
+            SCOPED_TRACE(memo->objectName().toStdString() + ", Alt+O " + std::to_string(press));
+            QTest::keyClick(memo, Qt::Key_O, Qt::AltModifier);
+            running = !running;
+            // A button's own shortcut clicks it a moment later; the window's at once.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.LED1->isOn() == running; }));
+            EXPECT_EQ(w.LED2->isOn(), running);
+            EXPECT_EQ(w.btn_Open->text(),
+                      QString::fromStdString(running ? app::kCloseCaption : app::kOpenCaption));
+            EXPECT_TRUE(memo->hasFocus());
+            EXPECT_EQ(w.Memo->toPlainText(), gradingShown);
+            EXPECT_EQ(w.Memo1->toPlainText(), weightShown);
+        }
+    }
+    ASSERT_FALSE(running) << "three presses in each view";
+    QTest::keyClick(w.Memo1, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LED1->isOn(); }));
+
+    displayPty.writeMaster("95.5\r");
+    ASSERT_TRUE(loop.runUntil([&] { return w.station().fields().PendingWeight == "095.5"; }));
+    const std::string frame = "\x02"
+                              "24:03:15    8 14:09:00  15.0 01 50.0 02 55.0 1\x03";
+    terminalPty.writeMaster(frame);
+    ASSERT_TRUE(loop.runUntil([&] { return w.Memo->toPlainText() != gradingShown; }));
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), gradingBefore + frame + "\r\n");
+    const std::string weights = readFile(dir() + "TERM/S240315.txt");
+    ASSERT_EQ(weights.substr(0, weightBefore.size()), weightBefore);
+    EXPECT_THAT(weights.substr(weightBefore.size()),
+                testing::MatchesRegex("2024\\.03\\.15 [0-9][0-9]:[0-9][0-9]  095\\.5\r\n"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 // Line noise between two frames: the next carcass is stored as its frame came, not shifted by

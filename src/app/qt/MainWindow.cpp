@@ -1,6 +1,7 @@
 #include "app/qt/MainWindow.h"
 
 #include "app/qt/AboutBox.h"
+#include "app/qt/JournalMemo.h"
 #include "app/qt/MemoJournalView.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/TrafficWindow.h"
@@ -22,13 +23,13 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableView>
 #include <QTimer>
 
@@ -68,31 +69,14 @@ QLabel* label(QWidget* parent, const QString& text, QPoint at, QWidget* buddy = 
     return shown;
 }
 
-// Alt letters of the buttons that cannot carry a mnemonic in their fixed captions.
-void setAltShortcut(QPushButton* button, Qt::Key key, const QString& hint) {
-    button->setShortcut(QKeySequence(Qt::ALT | key));
+// Alt letters of the buttons that cannot carry a mnemonic in their fixed captions. They
+// belong to the window, not to the button: a button's shortcut goes with its next caption.
+void bindAltKey(QWidget* window, QPushButton* button, Qt::Key key, const QString& hint) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), window);
+    shortcut->setObjectName(button->objectName() + QStringLiteral("_Alt"));
+    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     button->setToolTip(hint);
 }
-
-// Tab leaves a journal view, as a multi-line box does on the operators' platform, and so does
-// Ctrl+Tab: a TAB typed into a journal would make a line of its own kind and break the pairing
-// of the two journals. Everything else is typed as in any text box.
-class JournalMemo : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
-            QPlainTextEdit::keyPressEvent(event);
-            return;
-        }
-        const bool backwards =
-            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
-        focusNextPrevChild(!backwards);
-        event->accept();
-    }
-};
 
 QPlainTextEdit* memo(QWidget* parent, QRect frame, const char* name) {
     auto* view = new JournalMemo(parent);
@@ -197,8 +181,8 @@ void Tfrm_DI300::buildControls() {
     btn_Open->setObjectName(QStringLiteral("btn_Open"));
     btn_Open->setGeometry(719, 221, 176, 27);
     connect(btn_Open, &QPushButton::clicked, this, &Tfrm_DI300::btn_OpenClick);
-    setAltShortcut(btn_Open, Qt::Key_O,
-                   QStringLiteral("Kommunikáció indítása és lezárása (Alt+O)"));
+    bindAltKey(this, btn_Open, Qt::Key_O,
+               QStringLiteral("Kommunikáció indítása és lezárása (Alt+O)"));
 
     auto* GroupBox5 = groupBox(Panel1, QString(), {720, 248, 176, 33});
     label(GroupBox5, QStringLiteral("Kijelző:"), {7, 12});
@@ -225,7 +209,7 @@ void Tfrm_DI300::buildControls() {
     btn_Feldolgozas->setObjectName(QStringLiteral("btn_Feldolgozas"));
     btn_Feldolgozas->setGeometry(728, 10, 150, 25);
     connect(btn_Feldolgozas, &QPushButton::clicked, this, &Tfrm_DI300::btn_FeldolgozasClick);
-    setAltShortcut(btn_Feldolgozas, Qt::Key_F, QStringLiteral("Feldolgozás (Alt+F)"));
+    bindAltKey(this, btn_Feldolgozas, Qt::Key_F, QStringLiteral("Feldolgozás (Alt+F)"));
 
     DBGrid1 = new QTableView(GroupBox3);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
