@@ -31,12 +31,12 @@ Station::Station(const StationServices& services, StationWindow& window,
       terminal_(serial::MakeTerminalPort(services.mainThread)),
       display_(serial::MakeDisplayPort(services.mainThread)),
       terminalChannel_(*terminal_,
-                       [this](serial::TComPort& port, const std::string& serialText) {
-                           noteDeviceGone(port, serialText);
+                       [this](serial::TComPort& port, const serial::EComPort& error) {
+                           noteDeviceGone(port, error);
                        }),
       displayChannel_(*display_,
-                      [this](serial::TComPort& port, const std::string& serialText) {
-                          noteDeviceGone(port, serialText);
+                      [this](serial::TComPort& port, const serial::EComPort& error) {
+                          noteDeviceGone(port, error);
                       }),
       self_(std::make_shared<Station*>(this)), journals_(fields_, gradingView, weightView),
       link_(fields_, terminalChannel_, services.timers, services.sleeper),
@@ -70,8 +70,8 @@ void Station::connectPorts() {
     terminal_->OnRxChar = [this](serial::TComPort&, int count) { link_.TerminalRxChar(count); };
     terminal_->OnRxFlag = [this](serial::TComPort&) { TerminalRxFlag(); };
     terminal_->OnError = [this](serial::TComPort& port, serial::TComErrors errors) {
-        if (const int gone = port.DeviceGoneError())
-            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, gone).what());
+        if (const serial::DeviceError failure = port.DeviceFailure())
+            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, failure));
         else
             link_.TerminalError(errors);
     };
@@ -82,8 +82,8 @@ void Station::connectPorts() {
     display_->OnRxFlag = [this](serial::TComPort&) { keypad_.DisplayRxFlag(); };
     // Line errors on the display line change nothing; a lost display closes the communication.
     display_->OnError = [this](serial::TComPort& port, serial::TComErrors) {
-        if (const int gone = port.DeviceGoneError())
-            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, gone).what());
+        if (const serial::DeviceError failure = port.DeviceFailure())
+            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, failure));
     };
 }
 
@@ -237,13 +237,13 @@ void Station::runPortSettings(serial::TComPort& port) {
     });
 }
 
-void Station::noteDeviceGone(serial::TComPort& port, const std::string& serialText) {
+void Station::noteDeviceGone(serial::TComPort& port, const serial::EComPort& error) {
     if (!port.Connected())
         return;
     const bool known = std::any_of(lost_.begin(), lost_.end(),
                                    [&](const LostDevice& device) { return device.port == &port; });
     if (!known)
-        lost_.push_back({&port, serialText});
+        lost_.push_back({&port, error});
     if (lossPosted_)
         return;
     lossPosted_ = true;
@@ -266,8 +266,8 @@ void Station::closeLostCommunication() {
         });
         if (noted != lost_.end())
             lost.push_back(*noted);
-        else if (const int gone = port->DeviceGoneError())
-            lost.push_back({port, serial::EComPort(serial::CE_ReadFailed, gone).what()});
+        else if (const serial::DeviceError failure = port->DeviceFailure())
+            lost.push_back({port, serial::EComPort(serial::CE_ReadFailed, failure)});
     }
     lost_.clear();
     if (lost.empty())
@@ -277,7 +277,7 @@ void Station::closeLostCommunication() {
         framework::log(framework::LogTopic::Port, framework::LogLevel::Warning, [&] {
             return portRoleName(*device.port) +
                    " elveszett: " + serial::devicePathOf(device.port->Port()) + " (" +
-                   device.serialText + ")";
+                   device.error.what() + ")";
         });
     // Exactly as the communication button closes them: display first. A lost device fails
     // nothing while it closes, and a closed port reports no loss.

@@ -106,9 +106,9 @@ public:
 private:
     void connectPorts();
     void runPortSettings(serial::TComPort& port);
-    // An open port's device went away: the communication closes from the main loop, after the
-    // handler that noticed it has finished.
-    void noteDeviceGone(serial::TComPort& port, const std::string& serialText);
+    // An open port's device went away (or failed for good): the communication closes from the
+    // main loop, after the handler that noticed it has finished.
+    void noteDeviceGone(serial::TComPort& port, const serial::EComPort& error);
     // Closes both ports as the communication button does, then tells the operator once.
     void closeLostCommunication();
     // Closes the ports that are open, display first; a failing close is reported on its own.

@@ -473,8 +473,8 @@ TEST_F(StationLostDeviceTest, ALostDeviceClosesTheCommunicationAndIsToldOnce) {
         }
         // Both event threads have seen their hang-up before the main thread hears of either.
         for (int waited = 0; waited < 5000; ++waited) {
-            if ((!lostCase.terminal || station->Terminal().DeviceGoneError() != 0) &&
-                (!lostCase.display || station->Display().DeviceGoneError() != 0))
+            if ((!lostCase.terminal || station->Terminal().DeviceFailure()) &&
+                (!lostCase.display || station->Display().DeviceFailure()))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
