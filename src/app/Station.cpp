@@ -7,6 +7,7 @@
 #include "framework/Log.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
+#include "processing/ProcessingRun.h"
 #include "serial/ProfileFile.h"
 #include "serial/StationPorts.h"
 
@@ -135,6 +136,7 @@ void Station::btn_OpenClick() {
 
 void Station::DateEdit1Change(std::chrono::year_month_day date) {
     journals_.DateEdit1Change(date);
+    journalDate_ = date;
     rebuildSummary();
 }
 
@@ -157,6 +159,9 @@ void Station::followSummary() {
 }
 
 void Station::rebuildSummary() {
+    summary_.setDayFile(fields_.AppDir.empty() ? summary::DayFileRows{}
+                                               : summary::readDayFileRows(processing::dayFilePathOf(
+                                                     fields_.AppDir, journalDate_)));
     summary_.rebuild(journals_.grading(), journals_.weight(),
                      framework::formatSettings().decimalSeparator);
     tellSummaryChanged();

@@ -77,7 +77,8 @@ public:
 
     // The day's figures, read from the journal views as the processing run would read them.
     const summary::DaySummary& summary() const { return summary_; }
-    // Reads the whole of both views anew (they may have been edited by hand) and tells it.
+    // Reads the whole of both views anew (they may have been edited by hand) and the day's day
+    // file (a processing run may have written it), and tells it.
     void rebuildSummary();
 
     serial::TComPort& Terminal() { return *terminal_; }
@@ -129,6 +130,8 @@ private:
     display::WeightKeypad keypad_;
     instrument::RecordIntake intake_;
     summary::DaySummary summary_;
+    // The day whose journals the views hold, for its day file.
+    std::chrono::year_month_day journalDate_{};
 };
 
 // The site values from the [Site] section of the settings file; missing keys, a missing
