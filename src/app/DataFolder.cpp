@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 
+#include "app/ProgramDirectoryLock.h"
 #include "framework/SafeFile.h"
 
 #include <filesystem>
@@ -18,6 +19,25 @@ std::string withSlash(std::string folder) {
 const std::string kNewSettings = "[Terminal]\r\nPort=COM1\r\n"
                                  "[Display]\r\nPort=COM2\r\n"
                                  "[Site]\r\nHoldingCode=\r\nSerialNumber=\r\nPermitNumber=\r\n";
+
+// New, empty, or with only what prepareDataFolder lays out before its settings file and what a
+// station keeps there while it runs.
+bool holdsNothingOfItsOwn(const std::string& folder) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error))
+        return !error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return false;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        // The lock and the knock socket are left by a start that found the folder unprepared.
+        if (name != "TERM" && name != "DATA" && name != kCategoriesFileName &&
+            name != ProgramDirectoryLock::kFileName && name != kFrontSocketName)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -56,6 +76,21 @@ PreparedDataFolder prepareDataFolder(const std::string& folder,
         return {false, error.what()};
     }
     return {true, {}};
+}
+
+PreparedDataFolder prepareChosenDataFolder(const DataFolderChoice& choice,
+                                           const std::string& categoryTemplate) {
+    switch (choice.kind) {
+    case DataFolderKind::PerUser:
+        return prepareDataFolder(choice.folder, categoryTemplate);
+    case DataFolderKind::Named:
+        if (holdsNothingOfItsOwn(choice.folder))
+            return prepareDataFolder(choice.folder, categoryTemplate);
+        return {};
+    case DataFolderKind::Portable:
+        break;
+    }
+    return {};
 }
 
 std::string dataFolderCreatedText(const std::string& folder) {

@@ -25,6 +25,8 @@ struct DataFolderChoice {
 
 inline const std::string kSettingsFileName = "di300.ini";
 inline const std::string kCategoriesFileName = "seuropk.txt";
+// The socket a second start knocks at while a station runs on the folder.
+inline const std::string kFrontSocketName = "di300.front";
 
 // The program directory: DI300_APPDIR when set; the program's folder when it holds a
 // di300.ini; otherwise "di300" under the XDG data home (an absolute XDG_DATA_HOME, else
@@ -43,6 +45,13 @@ struct PreparedDataFolder {
 // cut short is taken up again at the next start.
 PreparedDataFolder prepareDataFolder(const std::string& folder,
                                      const std::string& categoryTemplate);
+
+// Prepares the chosen folder when it is the station's to lay out: a per-user folder (see
+// prepareDataFolder), or a folder DI300_APPDIR names while it is new, empty or holds only what
+// a preparation cut short left there. A named folder with other files in it is somebody's own
+// and is left alone; so is the program's folder.
+PreparedDataFolder prepareChosenDataFolder(const DataFolderChoice& choice,
+                                           const std::string& categoryTemplate);
 
 // The first-start note and the failure message for the operator.
 std::string dataFolderCreatedText(const std::string& folder);

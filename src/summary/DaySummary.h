@@ -70,6 +70,8 @@ struct DayFigures {
     int booked = 0;
     Measure running;
     std::map<std::string, int> manualCategories;
+    // Graded carcasses that came with no weight waiting: dropped, in no journal line.
+    int droppedWithoutWeight = 0;
 
     int count(Outcome outcome) const { return counts[static_cast<std::size_t>(outcome)]; }
     // Percent of all carcasses, 0 for a day without any.
@@ -96,6 +98,8 @@ public:
     // order, each carcass that gets a row takes the file's next row while time and weight
     // agree; from the first that does not, the carcasses have no row.
     void setDayFile(DayFileRows dayFile);
+    // The journals cannot tell of dropped carcasses; the station counts them as they come.
+    void setDroppedWithoutWeight(int count) { figures_.droppedWithoutWeight = count; }
 
     const DayFigures& figures() const { return figures_; }
     // One per journal pair, in journal order.

@@ -41,7 +41,7 @@ struct MeasureLine {
 };
 std::vector<MeasureLine> measureLines(const DayFigures& figures);
 // What the operator should know beside the figures: journal lines without a sequence number,
-// and journals of different lengths.
+// graded carcasses dropped for want of a weight, and journals of different lengths.
 std::vector<std::string> figureNotes(const DayFigures& figures);
 
 // Where the numbers and the manual categories come from: the instrument before a processing

@@ -270,6 +270,41 @@ TEST_F(MainWindowTest, NoiseBeforeAFrameDoesNotReachTheNextCarcass) {
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
+// Two carcasses' frames in one read after one weight: the first takes the weight, the second is
+// dropped as always, and the window says so in its status bar, without a box, until the next
+// record comes.
+TEST_F(MainWindowTest, ADroppedCarcassIsToldInTheStatusBarUntilTheNextRecord) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.show();
+    w.btn_Open->click();
+    ASSERT_TRUE(w.LED1->isOn());
+    const auto frame = [](const char* sequence) {
+        return std::string("\x02") + "24:03:15" + sequence +
+               " 14:07:00  15.5 01 60.0 02 58.3 1\x03";
+    };
+    EXPECT_EQ(w.lbl_Rekord->text(), QString());
+    displayPty.writeMaster("95.5\r");
+    ASSERT_TRUE(loop.runUntil([&] { return w.station().fields().PendingWeight == "095.5"; }));
+    terminalPty.writeMaster(frame("    1") + frame("    2"));
+    ASSERT_TRUE(loop.runUntil([&] { return !w.lbl_Rekord->text().isEmpty(); }));
+
+    EXPECT_EQ(w.lbl_Rekord->text(), QString("14:07  Súly nélkül érkezett minősítés (sorszám: 2): "
+                                            "ez a hasított test nem került a naplóba."));
+    EXPECT_TRUE(w.lbl_Rekord->isVisible());
+    EXPECT_EQ(w.centralWidget()->size(), QSize(905, 582)) << "the status bar adds to the window";
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), frame("    1") + "\r\n");
+    EXPECT_TRUE(person.messages.empty());
+
+    displayPty.writeMaster("96\r");
+    ASSERT_TRUE(loop.runUntil([&] { return w.station().fields().PendingWeight == "00096"; }));
+    terminalPty.writeMaster(frame("    3"));
+    ASSERT_TRUE(loop.runUntil([&] { return w.lbl_Rekord->text().isEmpty(); }));
+    EXPECT_EQ(w.station().journals().grading().count(), 2);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 TEST_F(MainWindowTest, StartWithoutCategoriesOrSettingsFile) {
     layOut(/*withCategories=*/false);
     app::Tfrm_DI300& w = open();

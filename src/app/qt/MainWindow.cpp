@@ -9,6 +9,7 @@
 #include "dayfile/qt/DataSetTableModel.h"
 #include "framework/ErrorReport.h"
 #include "framework/qt/QtText.h"
+#include "framework/qt/StationFonts.h"
 #include "processing/ProcessingRun.h"
 #include "processing/qt/SeuropKDialog.h"
 #include "serial/qt/ComSetupDialog.h"
@@ -30,6 +31,7 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QTableView>
 #include <QTimer>
 
@@ -38,7 +40,7 @@ namespace app {
 namespace {
 
 QFont arial(int points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"), points);
+    QFont font(framework::kStationSans, points);
     font.setStyleHint(QFont::SansSerif);
     font.setBold(bold);
     return font;
@@ -46,7 +48,7 @@ QFont arial(int points, bool bold = false) {
 
 // The journal views line up their columns in a fixed-pitch font.
 QFont courier() {
-    QFont font(QStringLiteral("Courier New"), 8);
+    QFont font(framework::kStationMono, 8);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;
@@ -131,7 +133,7 @@ Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
     weightView_->onHandEdit = [this] { summaryAfterEdits_->start(); };
     manualCategory_ = std::make_unique<processing::SeuropKChoice>(this);
 
-    setFixedSize(905, 582 + menuBar()->sizeHint().height());
+    setFixedSize(905, 582 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     if (QScreen* shownOn = screen())
         move(shownOn->availableGeometry().center() - rect().center());
 
@@ -225,6 +227,17 @@ void Tfrm_DI300::buildControls() {
     DBGrid1->setFont(arial(8));
     for (int column = 0; column < model->columnCount(); ++column)
         DBGrid1->setColumnWidth(column, model->columnWidth(column));
+
+    // A line that stays until the next record, not a box: the line goes on while it is read.
+    lbl_Rekord = new QLabel(this);
+    lbl_Rekord->setObjectName(QStringLiteral("lbl_Rekord"));
+    lbl_Rekord->setFont(arial(9, true));
+    QPalette warning = lbl_Rekord->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    lbl_Rekord->setPalette(warning);
+    lbl_Rekord->setAccessibleName(QStringLiteral("Az utolsó minősítés"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(lbl_Rekord, 1);
 }
 
 void Tfrm_DI300::buildMenu() {
@@ -414,6 +427,10 @@ void Tfrm_DI300::showSiteValues(const SiteValues& values) {
     ValEdit1->setText(framework::qStringFromCp1250(values.holdingCode));
     ValEdit2->setText(framework::qStringFromCp1250(values.serialNumber));
     ValEdit3->setText(framework::qStringFromCp1250(values.permitNumber));
+}
+
+void Tfrm_DI300::showRecordNotice(const std::string& text) {
+    lbl_Rekord->setText(QString::fromStdString(text));
 }
 
 std::string Tfrm_DI300::dateText() const {
