@@ -12,9 +12,10 @@ STATION_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 package_dir=$(realpath -m "${1:-$STATION_ROOT/build-windows-qt}")
 linux_build=$(realpath -m "${STATION_LINUX_BUILD:-$STATION_ROOT/build}")
 prefix=$(realpath -m "${STATION_WINE_PREFIX:-$STATION_ROOT/build-windows/wineprefix}")
-windows_station=$package_dir/src/app/di300.exe
-[ -f "$windows_station" ] && [ -f "$prefix/system.reg" ] || {
-  echo "Run scripts/test-windows.sh first: it makes the package build and the Wine prefix." >&2
+# The packed program folder: di300.exe with Qt's DLLs beside it.
+windows_station=$(ls "$package_dir"/package/di300-*-windows-x64/di300.exe 2>/dev/null | head -1)
+[ -n "$windows_station" ] && [ -f "$prefix/system.reg" ] || {
+  echo "Run scripts/test-windows.sh first: it makes the Windows package and the Wine prefix." >&2
   exit 1
 }
 cmake --build "$linux_build" -j "$(nproc)" --target di300

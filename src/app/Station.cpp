@@ -180,9 +180,10 @@ void Station::followSummary() {
 }
 
 void Station::rebuildSummary() {
-    summary_.setDayFile(fields_.AppDir.empty() ? summary::DayFileRows{}
-                                               : summary::readDayFileRows(processing::dayFilePathOf(
-                                                     fields_.AppDir, journalDate_)));
+    summary_.setDayFile(fields_.AppDir.empty()
+                            ? summary::DayFileBookings{}
+                            : summary::readDayFileBookings(
+                                  processing::dayFilePathOf(fields_.AppDir, journalDate_)));
     summary_.rebuild(journals_.grading(), journals_.weight(),
                      framework::formatSettings().decimalSeparator);
     summary_.setDroppedWithoutWeight(droppedOfShownDay());

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "summary/DayFileRows.h"
+#include "summary/DayFileBooking.h"
 
 #include <array>
 #include <cstdint>
@@ -45,7 +45,7 @@ struct Carcass {
     double loin = 0;
     double lean = 0;
     // The carcass's row in the day file, once a processing run wrote it.
-    std::optional<DayFileRow> booked;
+    std::optional<DayFileBooking> booked;
 
     bool operator==(const Carcass&) const = default;
 };

@@ -22,7 +22,7 @@ void countBars(DayFigures& figures, const Carcass& carcass, int delta) {
 }
 
 // The row the run wrote for this carcass: same grading time, same weight.
-bool isRowOf(const DayFileRow& row, const Carcass& carcass) {
+bool isRowOf(const DayFileBooking& row, const Carcass& carcass) {
     return row.time == carcass.time && std::abs(row.weight - carcass.weight) < 0.0005;
 }
 
@@ -31,7 +31,7 @@ bool isRowOf(const DayFileRow& row, const Carcass& carcass) {
 void DaySummary::rebuild(const instrument::JournalView& grading,
                          const instrument::JournalView& weight, char decimalSeparator) {
     carcasses_.clear();
-    measuresUpTo_.clear();
+    upTo_.clear();
     figures_ = DayFigures{};
     follow(grading, weight, decimalSeparator);
 }
@@ -53,11 +53,11 @@ void DaySummary::follow(const instrument::JournalView& grading,
     publish();
 }
 
-void DaySummary::setDayFile(DayFileRows dayFile) {
+void DaySummary::setDayFile(DayFileBookings dayFile) {
     dayFile_ = std::move(dayFile);
     std::vector<Carcass> carcasses = std::move(carcasses_);
     carcasses_.clear();
-    measuresUpTo_.clear();
+    upTo_.clear();
     figures_.counts = {};
     figures_.carcasses = 0;
     figures_.leanBars = DayFigures{}.leanBars;
@@ -78,27 +78,21 @@ void DaySummary::countCategory(const Carcass& carcass, int delta) {
 }
 
 void DaySummary::push(Carcass carcass) {
-    Measures measures = measuresUpTo_.empty() ? Measures{} : measuresUpTo_.back();
+    UpTo upTo = upTo_.empty() ? UpTo{} : upTo_.back();
     carcass.booked.reset();
     if (getsRow(carcass)) {
-        const auto row = static_cast<std::size_t>(measures.gettingRows++);
-        measures.inStep =
-            measures.inStep && row < dayFile_.rows.size() && isRowOf(dayFile_.rows[row], carcass);
-        if (measures.inStep) {
+        const auto row = static_cast<std::size_t>(upTo.gettingRows++);
+        upTo.inStep =
+            upTo.inStep && row < dayFile_.rows.size() && isRowOf(dayFile_.rows[row], carcass);
+        if (upTo.inStep) {
             carcass.booked = dayFile_.rows[row];
-            measures.running.add(carcass.booked->runningNumber);
+            upTo.running.add(carcass.booked->runningNumber);
         }
     }
     if (carcass.outcome != Outcome::NotGraded && carcass.sequence > 0)
-        measures.sequence.add(carcass.sequence);
-    if (isClass(carcass.outcome)) {
-        measures.lean.add(carcass.lean);
-        measures.backfat.add(carcass.backfat);
-        measures.loin.add(carcass.loin);
-    }
-    if (hasWeight(carcass))
-        measures.weight.add(carcass.weight);
-    measuresUpTo_.push_back(measures);
+        upTo.sequence.add(carcass.sequence);
+    upTo.measures.add(carcass);
+    upTo_.push_back(upTo);
 
     ++figures_.counts[static_cast<std::size_t>(carcass.outcome)];
     if (carcass.outcome != Outcome::NotGraded)
@@ -116,19 +110,19 @@ void DaySummary::pop() {
     countBars(figures_, carcass, -1);
     countCategory(carcass, -1);
     carcasses_.pop_back();
-    measuresUpTo_.pop_back();
+    upTo_.pop_back();
 }
 
 void DaySummary::publish() {
-    const Measures measures = measuresUpTo_.empty() ? Measures{} : measuresUpTo_.back();
-    figures_.weight = measures.weight;
-    figures_.lean = measures.lean;
-    figures_.backfat = measures.backfat;
-    figures_.loin = measures.loin;
-    figures_.sequence = measures.sequence;
-    figures_.running = measures.running;
-    figures_.booked = measures.running.count;
-    figures_.rowsDue = measures.gettingRows;
+    const UpTo upTo = upTo_.empty() ? UpTo{} : upTo_.back();
+    figures_.weight = upTo.measures.weight;
+    figures_.lean = upTo.measures.lean;
+    figures_.backfat = upTo.measures.backfat;
+    figures_.loin = upTo.measures.loin;
+    figures_.sequence = upTo.sequence;
+    figures_.running = upTo.running;
+    figures_.booked = upTo.running.count;
+    figures_.rowsDue = upTo.gettingRows;
     figures_.dayFileName = dayFile_.name;
     figures_.dayFileError = dayFile_.error;
     figures_.dayFileRows = static_cast<int>(dayFile_.rows.size());
@@ -136,7 +130,7 @@ void DaySummary::publish() {
         figures_.dayFile = DayFileState::NotProcessed;
     else if (!dayFile_.error.empty())
         figures_.dayFile = DayFileState::Unreadable;
-    else if (measures.inStep && figures_.booked == figures_.dayFileRows)
+    else if (upTo.inStep && figures_.booked == figures_.dayFileRows)
         figures_.dayFile = DayFileState::InStep;
     else
         figures_.dayFile = DayFileState::OutOfStep;

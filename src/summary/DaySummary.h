@@ -2,34 +2,16 @@
 
 #include "instrument/JournalView.h"
 #include "summary/CarcassOutcome.h"
-#include "summary/DayFileRows.h"
+#include "summary/DayFileBooking.h"
+#include "summary/FigureRules.h"
 #include "summary/Histogram.h"
 
 #include <array>
-#include <limits>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace summary {
-
-// Count, sum and extremes of one measurement.
-struct Measure {
-    int count = 0;
-    double sum = 0;
-    double min = std::numeric_limits<double>::infinity();
-    double max = -std::numeric_limits<double>::infinity();
-
-    void add(double value) {
-        ++count;
-        sum += value;
-        min = value < min ? value : min;
-        max = value > max ? value : max;
-    }
-    double mean() const { return count > 0 ? sum / count : 0; }
-
-    bool operator==(const Measure&) const = default;
-};
 
 // How the day file stands beside the journals.
 enum class DayFileState {
@@ -97,7 +79,7 @@ public:
     // Sets the day file beside the journals (kept across rebuilds until set again). In journal
     // order, each carcass that gets a row takes the file's next row while time and weight
     // agree; from the first that does not, the carcasses have no row.
-    void setDayFile(DayFileRows dayFile);
+    void setDayFile(DayFileBookings dayFile);
     // The journals cannot tell of dropped carcasses; the station counts them as they come.
     void setDroppedWithoutWeight(int count) { figures_.droppedWithoutWeight = count; }
 
@@ -106,9 +88,10 @@ public:
     const std::vector<Carcass>& carcasses() const { return carcasses_; }
 
 private:
-    // Kept per pair for the pairs up to it, so taking the last pair back is exact.
-    struct Measures {
-        Measure weight, lean, backfat, loin, sequence, running;
+    // What the pairs up to each one add up to, so taking the last pair back is exact.
+    struct UpTo {
+        Measures measures;
+        Measure sequence, running;
         int gettingRows = 0; // carcasses that get a row in the day file
         bool inStep = true;  // each of them has its row
     };
@@ -118,10 +101,9 @@ private:
     void publish();
     void countCategory(const Carcass& carcass, int delta);
 
-    DayFileRows dayFile_;
+    DayFileBookings dayFile_;
     std::vector<Carcass> carcasses_;
-    // The measures over the pairs up to each one, so taking the last pair back is exact.
-    std::vector<Measures> measuresUpTo_;
+    std::vector<UpTo> upTo_;
     DayFigures figures_;
 };
 

@@ -321,7 +321,7 @@ TEST_F(SummaryAgreesWithTheRunTest, CarcassesShowTheirDayFileNumberAndTheChosenC
     categories.answers = {"M2"};
     DaySummary summary;
     const auto readDayFile = [&] {
-        summary.setDayFile(summary::readDayFileRows(dayFilePath()));
+        summary.setDayFile(summary::readDayFileBookings(dayFilePath()));
         summary.rebuild(grading, weights, ',');
     };
     const auto numbers = [&] {
@@ -380,7 +380,7 @@ TEST_F(SummaryAgreesWithTheRunTest, ADayFileThatDoesNotReadIsSaidSo) {
     // Something the day file cannot be read from stands in its place.
     std::filesystem::create_directories(dayFilePath());
     DaySummary summary;
-    summary.setDayFile(summary::readDayFileRows(dayFilePath()));
+    summary.setDayFile(summary::readDayFileBookings(dayFilePath()));
     summary.rebuild(grading, weights, ',');
     EXPECT_EQ(summary.figures().dayFile, DayFileState::Unreadable);
     EXPECT_FALSE(summary.carcasses()[0].booked);

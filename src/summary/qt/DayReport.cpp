@@ -3,10 +3,10 @@
 #include "framework/Exception.h"
 #include "framework/SafeFile.h"
 #include "framework/qt/QtText.h"
-#include "framework/qt/StationFonts.h"
 #include "summary/FigureText.h"
 #include "summary/SummaryTable.h"
 #include "summary/qt/BarChart.h"
+#include "summary/qt/ReportLook.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -22,63 +22,8 @@ namespace summary {
 
 namespace {
 
-constexpr int kResolution = 300;
-
 QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-QFont reportFont(double points, bool bold = false) {
-    QFont font(framework::kStationSans);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-double millimetres(double mm) {
-    return mm * kResolution / 25.4;
-}
-
-// One table drawn cell by cell: the first column left-aligned, the others right-aligned.
-struct TableLayout {
-    double left;
-    std::vector<double> widths;
-    double rowHeight;
-};
-
-void drawRow(QPainter& painter, const TableLayout& table, double top, const QStringList& cells) {
-    double x = table.left;
-    const double pad = table.rowHeight * 0.2;
-    for (int column = 0; column < cells.size(); ++column) {
-        const double width = table.widths[static_cast<std::size_t>(column)];
-        const Qt::Alignment align =
-            (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-        painter.drawText(QRectF(x + pad, top, width - 2 * pad, table.rowHeight), align,
-                         cells[column]);
-        x += width;
-    }
-}
-
-double tableWidth(const TableLayout& table) {
-    double width = 0;
-    for (double column : table.widths)
-        width += column;
-    return width;
-}
-
-// Column heads in bold with a rule under them; returns the top of the first row.
-double drawHead(QPainter& painter, const TableLayout& table, double top, const QStringList& heads) {
-    const QFont plain = painter.font();
-    QFont bold = plain;
-    bold.setBold(true);
-    painter.setFont(bold);
-    drawRow(painter, table, top, heads);
-    painter.setFont(plain);
-    const double rule = top + table.rowHeight;
-    painter.setPen(QPen(Qt::black, millimetres(0.25)));
-    painter.drawLine(QPointF(table.left, rule), QPointF(table.left + tableWidth(table), rule));
-    return rule + millimetres(0.5);
 }
 
 // One line over the carcass list: where its numbers and categories come from.
@@ -271,15 +216,10 @@ private:
     }
 
     void paintFooter(int page) {
-        const QFont font = painter_.font();
-        painter_.setFont(reportFont(8));
-        const QRectF footer(0, page_.height() - millimetres(5), page_.width(), millimetres(5));
-        painter_.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+        paintReportFooter(painter_, page_,
                           QStringLiteral("TAMLOR UF-300 adatgyűjtő – napi jelentés, ") +
-                              header_.date);
-        painter_.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                          QStringLiteral("%1/%2. oldal").arg(page).arg(pages_));
-        painter_.setFont(font);
+                              header_.date,
+                          page, pages_);
     }
 
     QPdfWriter& writer_;
@@ -303,12 +243,7 @@ QByteArray dayReportPdf(const DayReportHeader& header, const DaySummary& summary
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
-        writer.setResolution(kResolution);
-        writer.setTitle(QStringLiteral("Napi minősítési jelentés ") + header.date);
-        writer.setCreator(QStringLiteral("TAMLOR UF-300 adatgyűjtő"));
+        setUpReport(writer, QStringLiteral("Napi minősítési jelentés ") + header.date);
         ReportPainter(writer, header, summary).paint();
     }
     return bytes;

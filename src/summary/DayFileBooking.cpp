@@ -1,4 +1,4 @@
-#include "summary/DayFileRows.h"
+#include "summary/DayFileBooking.h"
 
 #include "dayfile/CsvDataSet.h"
 #include "dayfile/DayFile.h"
@@ -11,8 +11,8 @@
 
 namespace summary {
 
-DayFileRows readDayFileRows(const std::string& path) {
-    DayFileRows dayFile;
+DayFileBookings readDayFileBookings(const std::string& path) {
+    DayFileBookings dayFile;
     const std::filesystem::path native = framework::nativePath(path);
     dayFile.name = framework::narrowPath(native.filename());
     // Whatever stands at the path (a folder too) is the day file that does not read.
