@@ -7,6 +7,7 @@
 #include "framework/Log.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
+#include "processing/ProcessingRun.h"
 #include "serial/ProfileFile.h"
 #include "serial/StationPorts.h"
 
@@ -152,6 +153,8 @@ bool Station::refusesUnloadedDay(const std::string& consequence) {
 }
 
 void Station::DateEdit1Change(std::chrono::year_month_day date) {
+    // The views belong to the chosen day even when its journals cannot be loaded.
+    journalDate_ = date;
     try {
         journals_.DateEdit1Change(date);
     } catch (...) {
@@ -206,6 +209,10 @@ void Station::followSummary() {
 }
 
 void Station::rebuildSummary() {
+    summary_.setDayFile(fields_.AppDir.empty()
+                            ? summary::DayFileBookings{}
+                            : summary::readDayFileBookings(
+                                  processing::dayFilePathOf(fields_.AppDir, journalDate_)));
     summary_.rebuild(journals_.grading(), journals_.weight(),
                      framework::formatSettings().decimalSeparator);
     summary_.setDroppedWithoutWeight(droppedOfShownDay());

@@ -82,7 +82,8 @@ public:
 
     // The day's figures, read from the journal views as the processing run would read them.
     const summary::DaySummary& summary() const { return summary_; }
-    // Reads the whole of both views anew (they may have been edited by hand) and tells it.
+    // Reads the whole of both views anew (they may have been edited by hand) and the day's day
+    // file (a processing run may have written it), and tells it.
     void rebuildSummary();
 
     serial::TComPort& Terminal() { return *terminal_; }
@@ -140,6 +141,8 @@ private:
     display::WeightKeypad keypad_;
     instrument::RecordIntake intake_;
     summary::DaySummary summary_;
+    // The day whose journals the views hold, for its day file.
+    std::chrono::year_month_day journalDate_{};
     StationPortChannel::TrafficListener trafficListener_;
     // Carcasses dropped for want of a weight, by the grading journal they did not reach: they
     // are in no file, so the day's figures count them from what this run of the station saw.

@@ -329,8 +329,16 @@ void Tfrm_DI300::runProcessing() {
         [this] { station_->btn_OpenClick(); },
         [this] { btn_Feldolgozas->setEnabled(false); },
     };
-    processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS, inputs,
-                              window, station_->person(), *manualCategory_);
+    // The summary shows the day file's numbers and categories once there is one, also when
+    // the save failed half-way.
+    try {
+        processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS, inputs,
+                                  window, station_->person(), *manualCategory_);
+    } catch (...) {
+        station_->rebuildSummary();
+        throw;
+    }
+    station_->rebuildSummary();
 }
 
 void Tfrm_DI300::DateEdit1Enter() {
