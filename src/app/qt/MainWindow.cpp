@@ -316,6 +316,10 @@ void Tfrm_DI300::btn_FeldolgozasClick() {
 }
 
 void Tfrm_DI300::runProcessing() {
+    // The views of a day that could not be loaded are empty: a day file from them would be
+    // empty too and overwrite the real one.
+    if (station_->refusesUnloadedDay("ezért a feldolgozás nem indítható!"))
+        return;
     const processing::ProcessingInputs inputs{
         DateEdit1->date(),
         dateText(),
@@ -329,9 +333,17 @@ void Tfrm_DI300::runProcessing() {
         [this] { station_->btn_OpenClick(); },
         [this] { btn_Feldolgozas->setEnabled(false); },
     };
-    const processing::ProcessingResult result =
-        processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS, inputs,
-                                  window, station_->person(), *manualCategory_);
+    // The summary shows the day file's numbers and categories once there is one, also when
+    // the save failed half-way.
+    processing::ProcessingResult result;
+    try {
+        result = processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS,
+                                           inputs, window, station_->person(), *manualCategory_);
+    } catch (...) {
+        station_->rebuildSummary();
+        throw;
+    }
+    station_->rebuildSummary();
     if (result.completed)
         station_->dayProcessed(inputs.slaughterDate);
 }
@@ -421,6 +433,8 @@ void Tfrm_DI300::writeDayReport() {
                                                framework::MessageKind::Warning, framework::OK);
         return;
     }
+    if (station_->refusesUnloadedDay("ezért a napi jelentés nem készíthető el!"))
+        return;
     // The report reads the views as they stand, hand edits included.
     station_->rebuildSummary();
     const framework::DateTime now = clock_.now();
