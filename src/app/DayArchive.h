@@ -1,9 +1,12 @@
 #pragma once
 
+#include "summary/LocalPeriod.h"
+
 #include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -28,5 +31,15 @@ public:
 // it (the Windows build has no archive client and only says so).
 std::unique_ptr<DayArchive> openDayArchive(const std::string& appDir,
                                            std::function<void(const ArchiveLine&)> show);
+
+// A place the period view reads its days from; name is UTF-8 for the window's choice.
+struct PeriodSourceChoice {
+    std::string name;
+    summary::PeriodSource read;
+};
+
+// The period view's choices in the plant archive that appDir's di300.ini names: every station
+// together, and this station alone. None where there is no archive or no client for it.
+std::vector<PeriodSourceChoice> archivePeriodSources(const std::string& appDir);
 
 } // namespace app

@@ -12,4 +12,8 @@ std::unique_ptr<DayArchive> openDayArchive(const std::string& appDir,
     return nullptr;
 }
 
+std::vector<PeriodSourceChoice> archivePeriodSources(const std::string&) {
+    return {};
+}
+
 } // namespace app

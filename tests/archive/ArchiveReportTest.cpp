@@ -1,10 +1,13 @@
 #include "ArchiveServerFixture.h"
 #include "DayFileMaker.h"
+#include "archive/ArchiveError.h"
+#include "archive/ArchivePeriodSource.h"
 #include "archive/FolderPush.h"
 #include "archive/PeriodQuery.h"
 #include "archive/cli/ArchiveCommand.h"
 #include "dayfile/DayFileRows.h"
 #include "processing/ProcessingRun.h"
+#include "summary/LocalPeriod.h"
 #include "summary/PeriodDay.h"
 
 #include <sstream>
@@ -56,6 +59,47 @@ TEST_F(ArchiveServerTest, ThePeriodFromTheArchiveIsThePeriodOfTheLocalDayFiles) 
     ASSERT_EQ(one.size(), 3u);
     EXPECT_EQ(archive::archivedStations(*connection),
               (std::vector<std::string>{"A1-234", "B7-001"}));
+}
+
+// The period view's archive choices read what the stations' own folders read: one station's
+// days as they are, every station's days of a date together, and only the dates asked for.
+TEST_F(ArchiveServerTest, ThePeriodViewsArchiveSourceReadsWhatTheFoldersRead) {
+    testing_support::TempDir other;
+    for (int day = 1; day <= 10; ++day) {
+        writeDayFile(station.path(), year{2024} / 11 / day, 300 + day, "A1-234", day);
+        if (day % 2 == 0)
+            writeDayFile(other.path(), year{2024} / 11 / day, 200 + day, "B7-001", day);
+    }
+    archive::pushFolder(*connect(), station.path());
+    archive::pushFolder(*connect(), other.path());
+
+    // A shown range and a reference range with a gap between them.
+    const std::vector<summary::Date> dates =
+        summary::datesOf({{year{2024} / 11 / 2, year{2024} / 11 / 4},
+                          {year{2024} / 11 / 8, year{2024} / 11 / 12}});
+    std::vector<std::pair<int, int>> progress;
+    const auto record = [&](int done, int total) { progress.emplace_back(done, total); };
+    const auto local = [&](const std::string& folder) {
+        return summary::readLocalDays(folder, dates, nullptr, {});
+    };
+
+    const auto one =
+        archive::archivePeriodSource(connectionString, std::string("A1-234"))(dates, record, {});
+    EXPECT_EQ(one, local(station.path()));
+    EXPECT_EQ(progress.back(), std::make_pair(8, 8));
+
+    std::vector<summary::PeriodDay> both = local(station.path());
+    for (summary::PeriodDay& day : local(other.path()))
+        both.push_back(std::move(day));
+    const auto all = archive::archivePeriodSource(connectionString)(dates, record, {});
+    EXPECT_EQ(all, summary::mergeByDate(both));
+    ASSERT_EQ(all.size(), 6u);
+    EXPECT_EQ(all[0].carcasses, 302 + 202);
+    EXPECT_EQ(all[1].carcasses, 303);
+
+    EXPECT_THROW(archive::archivePeriodSource("host=" + station.path() + " user=di300")(
+                     dates, record, {}),
+                 archive::ArchiveError);
 }
 
 TEST_F(ArchiveServerTest, CommandsInitPushAndReportAsThePlantOfficeRunsThem) {

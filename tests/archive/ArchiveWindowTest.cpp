@@ -3,9 +3,13 @@
 #include "app/qt/MainWindow.h"
 #include "framework/ErrorReport.h"
 #include "framework/LineList.h"
+#include "summary/qt/PeriodWindow.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 using namespace app_test;
 
@@ -73,6 +77,36 @@ TEST_F(ArchiveWindowTest, AProcessedDayIsSentAndTheLineSaysSo) {
     EXPECT_TRUE(errors.empty());
     archive::Connection check(connection);
     EXPECT_EQ(check.exec("SELECT count(*) FROM carcass WHERE station = 'UF300'").integer(0, 0), 2);
+}
+
+// The period view offers the archive beside the station's own folder and reads a sent day
+// from it.
+TEST_F(ArchiveWindowTest, ThePeriodViewReadsTheArchive) {
+    const std::string connection = server->connection(server->createDatabase());
+    app::Tfrm_DI300& w = open(connection);
+    w.show();
+    w.btn_Feldolgozas->click();
+    ASSERT_TRUE(lineSays("elküldve: 2024.03.15")) << w.lbl_Archive->toolTip().toStdString();
+    // The station's own copy goes, so what the view shows can only come from the server.
+    std::filesystem::remove(dir() + "DATA/M240315.txt");
+
+    w.mnu_Idoszak->trigger();
+    summary::TPeriodWindow& period = *w.frm_Idoszak;
+    ASSERT_EQ(period.cmb_Forras->count(), 3);
+    EXPECT_EQ(period.cmb_Forras->itemText(1), QStringLiteral("az archívum: minden állomás"));
+    EXPECT_EQ(period.cmb_Forras->itemText(2),
+              QStringLiteral("az archívum: ez az állomás (UF300)"));
+    for (int choice : {1, 2}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !period.loading(); }, 60000));
+        period.cmb_Forras->setCurrentIndex(choice);
+        period.de_Tol->setDate(QDate(2024, 3, 1));
+        period.de_Ig->setDate(QDate(2024, 3, 31));
+        period.btn_Megjelenites->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !period.loading(); }, 60000));
+        ASSERT_EQ(period.shownDays().size(), 1u) << period.lbl_Allapot->text().toStdString();
+        EXPECT_EQ(period.shownDays()[0].carcasses, 2);
+    }
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(ArchiveWindowTest, WithTheServerAwayTheDayWaitsAndNoBoxOpens) {

@@ -405,6 +405,8 @@ void Tfrm_DI300::mnu_IdoszakClick() {
             const std::string& appDir = station_->fields().AppDir;
             std::vector<summary::TPeriodWindow::Source> sources{
                 {QStringLiteral("ez az állomás (DATA mappa)"), summary::localPeriodSource(appDir)}};
+            for (PeriodSourceChoice& choice : archivePeriodSources(appDir))
+                sources.push_back({QString::fromStdString(choice.name), std::move(choice.read)});
             frm_Idoszak =
                 new summary::TPeriodWindow(std::move(sources), clock_.today(),
                                            appDir + "DATA" + framework::kPathSeparator, this);
