@@ -10,6 +10,7 @@
 #include "widgets/qt/DateEdit.h"
 #include "widgets/qt/ValidateEdit.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,7 +69,7 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
 
     EXPECT_TRUE(person.messages.empty());
     EXPECT_EQ(w.windowTitle(), QString("TAMLOR UltraFOM-300 adatgyűjtő modul"));
-    EXPECT_EQ(w.centralWidget()->size(), QSize(905, 582));
+    EXPECT_EQ(w.findChild<QWidget*>("Panel1")->size(), QSize(905, 582));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(w.DateEdit1->text(), QString("2024.03.15"));
@@ -255,6 +256,47 @@ TEST_F(MainWindowTest, ActivationLocksHoldingCodeAndSerialNumberOnly) {
     EXPECT_TRUE(w.ValEdit1->isReadOnly());
     EXPECT_TRUE(w.ValEdit2->isReadOnly());
     EXPECT_FALSE(w.ValEdit3->isReadOnly());
+}
+
+// The locked site fields look, tab and announce themselves as read-only and say where they are
+// set; the permit number stays an ordinary field.
+TEST_F(MainWindowTest, LockedSiteFieldsShowThemselvesReadOnlyAndNameTheirSetting) {
+    layOut();
+    app::Tfrm_DI300& w = open();
+    w.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    struct Field {
+        widgets::TValidateEdit* edit;
+        bool readOnly;
+        const char* key;
+    };
+    for (const Field& field :
+         {Field{w.ValEdit1, true, "HoldingCode"}, Field{w.ValEdit2, true, "SerialNumber"},
+          Field{w.ValEdit3, false, nullptr}}) {
+        SCOPED_TRACE(field.edit->objectName().toStdString());
+        const QPalette shown = field.edit->palette();
+        EXPECT_EQ(shown.color(QPalette::Base) == shown.color(QPalette::Window), field.readOnly);
+        EXPECT_EQ(bool(field.edit->focusPolicy() & Qt::TabFocus), !field.readOnly);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(field.edit);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->state().readOnly, field.readOnly);
+        if (field.key) {
+            EXPECT_THAT(field.edit->toolTip().toStdString(),
+                        testing::AllOf(testing::HasSubstr("di300.ini"),
+                                       testing::HasSubstr("[Site]"),
+                                       testing::HasSubstr(field.key)));
+            EXPECT_EQ(spoken->text(QAccessible::Description), field.edit->toolTip());
+        }
+    }
+    // Tab from the date field passes both locked fields by.
+    w.activateWindow();
+    w.ValEdit3->setFocus();
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), w.ValEdit1);
+        EXPECT_NE(QApplication::focusWidget(), w.ValEdit2);
+    }
 }
 
 TEST_F(MainWindowTest, EnteringTheDateFieldAllowsYesterdayAndToday) {

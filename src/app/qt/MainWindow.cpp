@@ -4,6 +4,7 @@
 #include "app/qt/MemoJournalView.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/TrafficWindow.h"
+#include "app/qt/WindowsInsideScreen.h"
 #include "dayfile/DayFile.h"
 #include "dayfile/qt/DataSetTableModel.h"
 #include "framework/ErrorReport.h"
@@ -17,6 +18,7 @@
 #include "widgets/qt/DateEdit.h"
 #include "widgets/qt/ValidateEdit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
@@ -26,9 +28,14 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -114,6 +121,11 @@ widgets::TValidateEdit* validateEdit(QWidget* parent, QRect frame, const char* n
     return field;
 }
 
+QString siteSettingHint(const char* key) {
+    return QStringLiteral("Csak olvasható. Beállítása: di300.ini, [Site] szakasz, %1 kulcs.")
+        .arg(QLatin1String(key));
+}
+
 } // namespace
 
 Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
@@ -147,9 +159,17 @@ Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
     weightView_->onHandEdit = [this] { summaryAfterEdits_->start(); };
     manualCategory_ = std::make_unique<processing::SeuropKChoice>(this);
 
-    setFixedSize(905, 582 + menuBar()->sizeHint().height());
+    // The window keeps its designed size wherever that fits; on a smaller screen it may only be
+    // smaller, and its contents scroll.
+    const QSize designed(905, 582 + menuBar()->sizeHint().height());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMaximumSize(designed + QSize(scrollBar, scrollBar));
+    setMinimumSize(320, 200);
+    resize(designed);
     if (QScreen* shownOn = screen())
         move(shownOn->availableGeometry().center() - rect().center());
+    // Every window of the station opens inside the screen, this one included.
+    qApp->installEventFilter(new WindowsInsideScreen(this));
 
     FormCreate();
 }
@@ -163,10 +183,15 @@ Tfrm_DI300::~Tfrm_DI300() {
 }
 
 void Tfrm_DI300::buildControls() {
-    auto* Panel1 = new QWidget(this);
+    // The controls keep their places; where the screen is smaller than the window, they scroll.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("scr_Panel1"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    auto* Panel1 = new QWidget(scroller);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedSize(905, 582);
-    setCentralWidget(Panel1);
+    scroller->setWidget(Panel1);
+    setCentralWidget(scroller);
 
     auto* GroupBox4 = groupBox(Panel1, QStringLiteral("  Súly bevitel  "), {8, 8, 209, 273});
     Memo1 = memo(GroupBox4, {8, 19, 193, 246}, "Memo1");
@@ -192,6 +217,9 @@ void Tfrm_DI300::buildControls() {
     ValEdit2->setCheckChars(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/ -"));
     label(GroupBox1, QStringLiteral("Terminál &gyári száma:"), {15, 161}, ValEdit2);
+    // Both are the installation's own values: the window shows them, the INI file sets them.
+    ValEdit1->setToolTip(siteSettingHint("HoldingCode"));
+    ValEdit2->setToolTip(siteSettingHint("SerialNumber"));
 
     btn_Open = new QPushButton(QString::fromStdString(kOpenCaption), Panel1);
     btn_Open->setObjectName(QStringLiteral("btn_Open"));
@@ -292,6 +320,20 @@ void Tfrm_DI300::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void Tfrm_DI300::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Cut short in height only, the window takes the width of the scroll bar it now needs.
+    const auto* scroller = static_cast<QScrollArea*>(centralWidget());
+    const QSize panel = scroller->widget()->size();
+    const QSize view = scroller->maximumViewportSize();
+    if (view.height() < panel.height() && view.width() <= panel.width()) {
+        resize(width() + panel.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                   view.width(),
+               height());
+        fitIntoAvailableArea(*this);
+    }
+}
+
 void Tfrm_DI300::btn_OpenClick() {
     framework::runGuarded([this] { station_->btn_OpenClick(); });
 }
@@ -360,6 +402,7 @@ void Tfrm_DI300::mnu_OsszesitoClick() {
         if (!frm_Osszesito) {
             frm_Osszesito = new summary::TSummaryWindow(this);
             frm_Osszesito->onReport = [this] { btn_JelentesClick(); };
+            frm_Osszesito->onPrint = [this] { btn_NyomtatasClick(); };
         }
         frm_Osszesito->show();
         // The views may have been edited by hand since the window last showed them.
@@ -378,16 +421,20 @@ void Tfrm_DI300::btn_JelentesClick() {
     framework::runGuarded([this] { writeDayReport(); });
 }
 
-void Tfrm_DI300::writeDayReport() {
+void Tfrm_DI300::btn_NyomtatasClick() {
+    framework::runGuarded([this] { printDayReport(); });
+}
+
+std::optional<summary::DayReportHeader> Tfrm_DI300::dayReportHeader() {
     if (dateText().find(' ') != std::string::npos) {
         station_->person().LocalizedMessageDlg("A vágási dátum kitöltése kötelező!",
                                                framework::MessageKind::Warning, framework::OK);
-        return;
+        return std::nullopt;
     }
     // The report reads the views as they stand, hand edits included.
     station_->rebuildSummary();
     const framework::DateTime now = clock_.now();
-    const summary::DayReportHeader header{
+    return summary::DayReportHeader{
         DateEdit1->text(),
         ValEdit1->text(),
         ValEdit2->text(),
@@ -396,13 +443,44 @@ void Tfrm_DI300::writeDayReport() {
                           static_cast<unsigned>(now.date.month()),
                           static_cast<unsigned>(now.date.day()), now.hour, now.minute),
     };
+}
+
+void Tfrm_DI300::writeDayReport() {
+    const auto header = dayReportHeader();
+    if (!header)
+        return;
     const std::string path = summary::dayReportPathOf(station_->fields().AppDir, DateEdit1->date());
-    summary::writeDayReport(path, header, station_->summary());
+    summary::writeDayReport(path, *header, station_->summary());
     const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
-    frm_Osszesito->showStatus((summary::openInViewer(path)
-                                   ? QStringLiteral("A jelentés elkészült és megnyílt: %1")
-                                   : QStringLiteral("A jelentés elkészült: %1"))
-                                  .arg(shownPath));
+    frm_Osszesito->showStatus(QStringLiteral("A jelentés elkészült: %1").arg(shownPath));
+    summary::openInViewer(path, [shown = QPointer(frm_Osszesito), shownPath](bool opened) {
+        if (!shown)
+            return;
+        shown->showStatus(
+            (opened ? QStringLiteral("A jelentés elkészült és megnyílt: %1")
+                    : QStringLiteral("A jelentés elkészült, de nincs program, amely megnyitná. "
+                                     "A fájl: %1"))
+                .arg(shownPath));
+    });
+}
+
+void Tfrm_DI300::printDayReport() {
+    const auto header = dayReportHeader();
+    if (!header)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    summary::setUpReportPages(printer);
+    printer.setDocName(QStringLiteral("Napi minősítési jelentés ") + header->date);
+    QPrintDialog dialog(&printer, frm_Osszesito);
+    dialog.setWindowTitle(QStringLiteral("Nyomtatás"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The journals may have grown while the dialog was open; the pages show them as they are.
+    station_->rebuildSummary();
+    frm_Osszesito->showStatus(summary::paintDayReport(printer, *header, station_->summary())
+                                  ? QStringLiteral("A jelentés nyomtatásra elment.")
+                                  : QStringLiteral("A nyomtatás nem indult el: a nyomtató nem "
+                                                   "érhető el."));
 }
 
 void Tfrm_DI300::setTerminalLed(bool on) {

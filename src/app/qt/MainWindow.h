@@ -4,9 +4,11 @@
 #include "app/StationWindow.h"
 #include "app/qt/Led.h"
 #include "dayfile/CsvDataSet.h"
+#include "summary/qt/DayReport.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -27,7 +29,7 @@ class ManualCategoryChoice;
 
 namespace summary {
 class TSummaryWindow;
-}
+} // namespace summary
 
 namespace app {
 
@@ -81,6 +83,7 @@ public Q_SLOTS:
     void mnu_ForgalomClick();
     void mnu_OsszesitoClick();
     void btn_JelentesClick();
+    void btn_NyomtatasClick();
 
 protected:
     void FormCreate();
@@ -89,13 +92,17 @@ protected:
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
     void runProcessing();
     void buildMenu();
     void showSummary();
+    // The report's head, once the date is whole; asks for the date otherwise.
+    std::optional<summary::DayReportHeader> dayReportHeader();
     void writeDayReport();
+    void printDayReport();
 
     // StationWindow
     void setTerminalLed(bool on) override;

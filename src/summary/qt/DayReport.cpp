@@ -5,7 +5,7 @@
 #include "framework/qt/QtText.h"
 #include "summary/FigureText.h"
 #include "summary/SummaryTable.h"
-#include "summary/qt/BarChart.h"
+#include "summary/qt/BarChartView.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -13,6 +13,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <system_error>
@@ -35,8 +37,8 @@ QFont reportFont(double points, bool bold = false) {
     return font;
 }
 
-double millimetres(double mm) {
-    return mm * kResolution / 25.4;
+double millimetres(const QPaintDevice& device, double mm) {
+    return mm * device.logicalDpiY() / 25.4;
 }
 
 // One table drawn cell by cell: the first column left-aligned, the others right-aligned.
@@ -75,27 +77,30 @@ double drawHead(QPainter& painter, const TableLayout& table, double top, const Q
     drawRow(painter, table, top, heads);
     painter.setFont(plain);
     const double rule = top + table.rowHeight;
-    painter.setPen(QPen(Qt::black, millimetres(0.25)));
+    painter.setPen(QPen(Qt::black, millimetres(*painter.device(), 0.25)));
     painter.drawLine(QPointF(table.left, rule), QPointF(table.left + tableWidth(table), rule));
-    return rule + millimetres(0.5);
+    return rule + millimetres(*painter.device(), 0.5);
 }
 
 class ReportPainter {
 public:
-    ReportPainter(QPdfWriter& writer, const DayReportHeader& header, const DaySummary& summary)
-        : writer_(writer), painter_(&writer), header_(header), summary_(summary),
-          page_(0, 0, writer.width(), writer.height()) {
+    ReportPainter(QPagedPaintDevice& pages, const DayReportHeader& header,
+                  const DaySummary& summary)
+        : pages_(pages), painter_(&pages), header_(header), summary_(summary),
+          page_(0, 0, pages.width(), pages.height()) {
         for (const Carcass& carcass : summary.carcasses()) {
             if (carcass.outcome != Outcome::NotGraded)
                 ++listed_;
         }
-        pages_ = dayReportPageCount(listed_);
+        pageCount_ = dayReportPageCount(listed_);
     }
 
-    void paint() {
+    bool paint() {
+        if (!painter_.isActive())
+            return false;
         paintFiguresPage();
         paintListPages();
-        painter_.end();
+        return painter_.end();
     }
 
 private:
@@ -103,14 +108,14 @@ private:
         const DayFigures& figures = summary_.figures();
         double y = 0;
         painter_.setFont(reportFont(16, true));
-        const double titleHeight = millimetres(10);
+        const double titleHeight = mm(10);
         painter_.drawText(QRectF(0, y, page_.width(), titleHeight),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("Napi minősítési jelentés"));
-        y += titleHeight + millimetres(2);
+        y += titleHeight + mm(2);
 
         painter_.setFont(reportFont(10));
-        const double line = millimetres(5);
+        const double line = mm(5);
         const QStringList site = {
             QStringLiteral("Vágás dátuma: ") + header_.date,
             QStringLiteral("Vágóhíd tenyészetkódja: ") + header_.holdingCode,
@@ -123,10 +128,10 @@ private:
                               entry);
             y += line;
         }
-        y += millimetres(4);
+        y += mm(4);
 
         painter_.setFont(reportFont(9));
-        const double rowHeight = millimetres(4.6);
+        const double rowHeight = mm(4.6);
         // The measures' heads are the longer ones: that table takes the larger part.
         const double outcomesWidth = page_.width() * 0.44;
         const double measuresWidth = page_.width() * 0.52;
@@ -152,30 +157,29 @@ private:
                     {text(row.caption), text(row.mean), text(row.min), text(row.max)});
             right += rowHeight;
         }
-        y = std::max(left, right) + millimetres(3);
+        y = std::max(left, right) + mm(3);
         for (const std::string& note : figureNotes(figures)) {
             const QRectF box(0, y, page_.width(), rowHeight * 3);
             const QRectF used = painter_.boundingRect(box, Qt::TextWordWrap, text(note));
             painter_.drawText(box, Qt::TextWordWrap, text(note));
-            y += used.height() + millimetres(1);
+            y += used.height() + mm(1);
         }
-        y += millimetres(2);
+        y += mm(2);
 
         // The two charts share what is left above the footer.
-        const double chartsBottom = page_.height() - millimetres(8);
+        const double chartsBottom = page_.height() - mm(8);
         const double chartHeight = (chartsBottom - y) / 2;
         painter_.setFont(reportFont(8));
-        paintBarChart(painter_, QRectF(0, y, page_.width(), chartHeight - millimetres(2)),
-                      leanChart(figures));
-        paintBarChart(painter_,
-                      QRectF(0, y + chartHeight, page_.width(), chartHeight - millimetres(2)),
-                      weightChart(figures));
+        paintBarChart(painter_, QRectF(0, y, page_.width(), chartHeight - mm(2)),
+                      leanChart(figures), paperInk());
+        paintBarChart(painter_, QRectF(0, y + chartHeight, page_.width(), chartHeight - mm(2)),
+                      weightChart(figures), paperInk());
         paintFooter(1);
     }
 
     void paintListPages() {
         const std::vector<Carcass>& carcasses = summary_.carcasses();
-        const double rowHeight = millimetres(4.9);
+        const double rowHeight = mm(4.9);
         const double width = page_.width();
         const TableLayout table{0,
                                 {width * 0.08, width * 0.12, width * 0.10, width * 0.13,
@@ -194,16 +198,16 @@ private:
             if (carcass.outcome == Outcome::NotGraded)
                 continue;
             if (onPage == kReportRowsPerPage) {
-                writer_.newPage();
+                pages_.newPage();
                 ++page;
                 onPage = 0;
                 painter_.setFont(reportFont(12, true));
-                const double titleHeight = millimetres(8);
+                const double titleHeight = mm(8);
                 painter_.drawText(QRectF(0, 0, width, titleHeight),
                                   Qt::AlignLeft | Qt::AlignVCenter,
                                   QStringLiteral("Vágások listája – ") + header_.date);
                 painter_.setFont(reportFont(9));
-                y = drawHead(painter_, table, titleHeight + millimetres(2), heads);
+                y = drawHead(painter_, table, titleHeight + mm(2), heads);
                 paintFooter(page);
             }
             if (onPage % 2 == 1)
@@ -230,22 +234,24 @@ private:
     void paintFooter(int page) {
         const QFont font = painter_.font();
         painter_.setFont(reportFont(8));
-        const QRectF footer(0, page_.height() - millimetres(5), page_.width(), millimetres(5));
+        const QRectF footer(0, page_.height() - mm(5), page_.width(), mm(5));
         painter_.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("TAMLOR UF-300 adatgyűjtő – napi jelentés, ") +
                               header_.date);
         painter_.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                          QStringLiteral("%1/%2. oldal").arg(page).arg(pages_));
+                          QStringLiteral("%1/%2. oldal").arg(page).arg(pageCount_));
         painter_.setFont(font);
     }
 
-    QPdfWriter& writer_;
+    double mm(double millimetresOnPaper) const { return millimetres(pages_, millimetresOnPaper); }
+
+    QPagedPaintDevice& pages_;
     QPainter painter_;
     const DayReportHeader& header_;
     const DaySummary& summary_;
     QRectF page_;
     int listed_ = 0;
-    int pages_ = 1;
+    int pageCount_ = 1;
 };
 
 } // namespace
@@ -254,19 +260,28 @@ int dayReportPageCount(int listedCarcasses) {
     return 1 + (listedCarcasses + kReportRowsPerPage - 1) / kReportRowsPerPage;
 }
 
+void setUpReportPages(QPagedPaintDevice& pages) {
+    pages.setPageSize(QPageSize(QPageSize::A4));
+    pages.setPageOrientation(QPageLayout::Portrait);
+    pages.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+}
+
+bool paintDayReport(QPagedPaintDevice& pages, const DayReportHeader& header,
+                    const DaySummary& summary) {
+    return ReportPainter(pages, header, summary).paint();
+}
+
 QByteArray dayReportPdf(const DayReportHeader& header, const DaySummary& summary) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Portrait);
-        writer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+        setUpReportPages(writer);
         writer.setResolution(kResolution);
         writer.setTitle(QStringLiteral("Napi minősítési jelentés ") + header.date);
         writer.setCreator(QStringLiteral("TAMLOR UF-300 adatgyűjtő"));
-        ReportPainter(writer, header, summary).paint();
+        paintDayReport(writer, header, summary);
     }
     return bytes;
 }
@@ -283,11 +298,39 @@ void writeDayReport(const std::string& path, const DayReportHeader& header,
         path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-bool openInViewer(const std::string& path) {
+void openWith(const QString& program, const std::string& path, std::function<void(bool)> done) {
+    auto* opener = new QProcess;
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, done](int exitCode, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         done(status == QProcess::NormalExit && exitCode == 0);
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, done](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         opener->deleteLater();
+                         done(false);
+                     });
+    // The viewer may outlive the station; its output is not ours to show.
+    opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->start(program, {QString::fromStdString(path)});
+}
+
+void openInViewer(const std::string& path, std::function<void(bool)> done) {
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        QTimer::singleShot(0, [done] { done(false); });
+        return;
+    }
+#ifdef Q_OS_WIN
+    const bool opened =
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    QTimer::singleShot(0, [done, opened] { done(opened); });
+#else
+    openWith(QStringLiteral("xdg-open"), path, std::move(done));
+#endif
 }
 
 } // namespace summary
