@@ -8,9 +8,11 @@
 //   F  writes or purges fail (first byte's four low bits)
 //   W  the date field moves to the other day; bytes, when given, are that day's grading
 //      journal as someone edited it by hand
-// After every step: TermBuffer stays bounded; each journal is unchanged, one line longer, or
-// its last line replaced, and both change together; a record releases PendingWeight; the files
-// read back as the views hold them; no temporary file is left beside them.
+// After every step: TermBuffer stays bounded; every complete frame of a read is handled, one
+// record each, in the order it came (a read may hold several); each journal is unchanged, one
+// line longer, or its last line replaced, and both change together; a record releases
+// PendingWeight; the files read back as the views hold them; no temporary file is left beside
+// them.
 
 #include "FuzzCheck.h"
 #include "MemoryChannel.h"
@@ -22,6 +24,7 @@
 #include "framework/LineList.h"
 #include "framework/SafeFile.h"
 #include "instrument/DailyJournals.h"
+#include "instrument/FrameLayout.h"
 #include "instrument/InstrumentLink.h"
 #include "instrument/LinkBytes.h"
 #include "instrument/RecordIntake.h"
@@ -32,6 +35,7 @@
 #include <regex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using fuzzing::require;
@@ -46,6 +50,9 @@ struct StationRig {
     explicit StationRig(const std::filesystem::path& folder) {
         fields.AppDir = folder.string() + "/";
         journals.DateEdit1Change(kDays[0]);
+        intake.onRecordHandled = [this](const instrument::HandledRecord& record) {
+            handled.push_back(record.sequence);
+        };
     }
 
     testing_support::TestLoop loop;
@@ -65,6 +72,8 @@ struct StationRig {
     bool displayOpen = false;
     bool displayOpenedOnce = false;
     int day = 0;
+    // The sequence number of each record intake handled, 0 where it did not read.
+    std::vector<std::int32_t> handled;
 };
 
 // The guard every event passes through: the station's own failures go to the error box; any
@@ -75,6 +84,36 @@ template <typename Handler> void guarded(Handler&& handler) {
     } catch (const framework::Exception&) {
     } catch (const std::exception& error) {
         fuzzing::fail(std::string("an unexpected exception escaped: ") + error.what());
+    }
+}
+
+// The frames a read completes, by the link's rules told once more: only frame characters
+// count, an STX starts a frame afresh, the frame under way never grows past the cap, and each
+// ETX ends one.
+std::vector<std::string> framesCompletedBy(std::string underWay, std::string_view read) {
+    std::vector<std::string> frames;
+    for (const char byte : read) {
+        if (!instrument::InstrumentLink::isFrameCharacter(byte))
+            continue;
+        if (byte == instrument::STX ||
+            underWay.size() >= instrument::InstrumentLink::kTermBufferCap)
+            underWay.clear();
+        underWay += byte;
+        if (byte == instrument::ETX)
+            frames.push_back(std::exchange(underWay, {}));
+    }
+    return frames;
+}
+
+// The number a record of this frame is told with: 0 when it does not read, or when the ACK
+// that begins every record cannot be written.
+std::int32_t toldSequenceOf(const std::string& frame, bool writesFail) {
+    if (writesFail)
+        return 0;
+    try {
+        return instrument::readWholeNumber(frame, instrument::kSequenceColumns);
+    } catch (const framework::Exception&) {
+        return 0;
     }
 }
 
@@ -100,16 +139,29 @@ Change changeOf(const Lines& before, const Lines& after) {
 void step(StationRig& rig, char action, std::string_view bytes) {
     auto& f = rig.fields;
     switch (action) {
-    case 'P':
+    case 'P': {
         if (!rig.terminalOpen)
             return;
+        // The link answers ENQ and STX before it collects: a reply that cannot be written
+        // loses the read.
+        const bool replyFails =
+            rig.terminal.failWrites && (bytes.find(instrument::ENQ) != std::string_view::npos ||
+                                        bytes.find(instrument::STX) != std::string_view::npos);
+        std::vector<std::int32_t> expected;
+        if (!replyFails)
+            for (const std::string& frame : framesCompletedBy(f.TermBuffer, bytes))
+                expected.push_back(toldSequenceOf(frame, rig.terminal.failWrites));
         rig.terminal.receive(std::string(bytes));
         guarded([&] { rig.link.TerminalRxChar(rig.terminal.pending()); });
-        if (bytes.find(instrument::ETX) != std::string_view::npos) {
+        rig.handled.clear();
+        if (bytes.find(instrument::ETX) != std::string_view::npos)
             guarded([&] { rig.intake.TerminalRxFlag(); });
+        require(rig.handled == expected,
+                "the complete frames of a read were not handled, one record each, in order");
+        if (!expected.empty())
             require(f.PendingWeight == "00000", "a record did not release the waiting weight");
-        }
         return;
+    }
     case 'K':
         if (!rig.displayOpen)
             return;

@@ -10,7 +10,7 @@ STATION_PACKAGES=(
   libvterm-dev
   xvfb xauth fonts-liberation2 dbus-daemon
   poppler-utils
-  dpkg-dev
+  dpkg-dev lintian
 )
 
 station_missing_packages() {

@@ -13,21 +13,25 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace instrument;
 
+// Gives the link the bytes put in front of it and swallows every write.
 class QuietChannel : public serial::PortChannel {
 public:
     bool Connected() const override { return true; }
     int ReadText(std::string& text, int) override {
-        text.clear();
-        return 0;
+        text = std::exchange(received, {});
+        return static_cast<int>(text.size());
     }
     int WriteText(const std::string& text) override { return static_cast<int>(text.size()); }
     void PurgeBuffers(bool, bool) override {}
+
+    std::string received;
 };
 
 class IdleTimer : public framework::Timer {
@@ -126,7 +130,8 @@ template <typename View> void recordIntakeAtEndOfDay(benchmark::State& state) {
         weight.lines.resize(static_cast<std::size_t>(existing));
         fields.LastSerial = existing;
         fields.PendingWeight = "101.5";
-        fields.TermBuffer = frame(existing + 1);
+        terminal.received = frame(existing + 1);
+        link.TerminalRxChar(static_cast<int>(terminal.received.size()));
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();

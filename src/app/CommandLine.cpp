@@ -8,13 +8,28 @@ namespace app {
 
 namespace {
 
-// The window system's own options; Qt takes them (and their value) off the command line.
-constexpr std::array<std::string_view, 13> kToolkitOptionsWithValue = {
-    "-platform",     "-platformpluginpath", "-platformtheme", "-plugin", "-display",
-    "-style",        "-stylesheet",         "-session",       "-name",   "-qwindowgeometry",
-    "-qwindowtitle", "-qwindowicon",        "-geometry"};
+// The window system's options as Qt reads them (a leading "--" counts as "-"). Most take their
+// value as the next argument only: Qt leaves "-platform=xcb" on the command line unread and
+// then starts without it, so that form is refused here rather than silently ignored.
+constexpr std::array<std::string_view, 14> kToolkitOptionsWithValueAfter = {"-platform",
+                                                                            "-platformpluginpath",
+                                                                            "-platformtheme",
+                                                                            "-plugin",
+                                                                            "-display",
+                                                                            "-session",
+                                                                            "-name",
+                                                                            "-visual",
+                                                                            "-title",
+                                                                            "-icon",
+                                                                            "-qwindowgeometry",
+                                                                            "-qwindowtitle",
+                                                                            "-qwindowicon",
+                                                                            "-geometry"};
+// These Qt also reads as "-style=fusion".
+constexpr std::array<std::string_view, 3> kToolkitOptionsWithValueEitherForm = {
+    "-style", "-stylesheet", "-qmljsdebugger"};
 constexpr std::array<std::string_view, 4> kToolkitFlags = {"-reverse", "-nograb", "-dograb",
-                                                           "-sync"};
+                                                           "-widgetcount"};
 
 template <std::size_t N>
 bool contains(const std::array<std::string_view, N>& options, std::string_view option) {
@@ -36,18 +51,22 @@ CommandLineRequest parseCommandLine(const std::vector<std::string>& args) {
             request.action = Action::ShowHelp;
             continue;
         }
-        // Qt reads its options with one dash or two, and "-style=fusion" as well as
-        // "-style fusion".
         std::string_view toolkit = arg;
         if (toolkit.starts_with("--"))
             toolkit.remove_prefix(1);
         const auto equals = toolkit.find('=');
+        const bool joined = equals != std::string_view::npos;
         const std::string_view name = toolkit.substr(0, equals);
-        if (contains(kToolkitFlags, name) && equals == std::string_view::npos)
+        if (contains(kToolkitFlags, name) && !joined)
             continue;
-        if (contains(kToolkitOptionsWithValue, name)) {
-            if (equals != std::string_view::npos)
-                continue;
+        if (contains(kToolkitOptionsWithValueEitherForm, name) && joined)
+            continue;
+        if (contains(kToolkitOptionsWithValueAfter, name) && joined)
+            return {Action::Refuse,
+                    "ismeretlen kapcsoló: " + arg + " (az értéket szóközzel kell elválasztani: " +
+                        arg.substr(0, arg.find('=')) + " " + arg.substr(arg.find('=') + 1) + ")"};
+        if (contains(kToolkitOptionsWithValueAfter, name) ||
+            contains(kToolkitOptionsWithValueEitherForm, name)) {
             if (i + 1 < args.size()) {
                 ++i;
                 continue;
@@ -87,6 +106,18 @@ std::string helpText(const std::string& dataFolderDescription) {
 
 std::string refusalText(const std::string& problem) {
     return "di300: " + problem + "\nA használat leírása: di300 --help\n";
+}
+
+std::string noDisplayText(const std::vector<std::string>& windowSystemLines) {
+    std::string text = "di300: nem található grafikus kijelző, amelyen az állomás ablakai "
+                       "megjelenhetnének.\n"
+                       "Indítsa asztali munkamenetből (a menüből), vagy virtuális kijelzőn:\n"
+                       "  xvfb-run -a -s \"-screen 0 1600x900x24\" di300\n";
+    if (!windowSystemLines.empty())
+        text += "A grafikus rendszer üzenete:\n";
+    for (const std::string& line : windowSystemLines)
+        text += "  " + line + "\n";
+    return text;
 }
 
 } // namespace app

@@ -19,6 +19,22 @@ const std::string kNewSettings = "[Terminal]\r\nPort=COM1\r\n"
                                  "[Display]\r\nPort=COM2\r\n"
                                  "[Site]\r\nHoldingCode=\r\nSerialNumber=\r\nPermitNumber=\r\n";
 
+// New, empty, or with only what prepareDataFolder lays out before its settings file.
+bool holdsNothingOfItsOwn(const std::string& folder) {
+    std::error_code error;
+    if (!std::filesystem::exists(folder, error))
+        return !error;
+    std::filesystem::directory_iterator entries(folder, error);
+    if (error)
+        return false;
+    for (const auto& entry : entries) {
+        const std::string name = entry.path().filename().string();
+        if (name != "TERM" && name != "DATA" && name != kCategoriesFileName)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 DataFolderChoice chooseDataFolder(const DataFolderInputs& inputs) {
@@ -56,6 +72,21 @@ PreparedDataFolder prepareDataFolder(const std::string& folder,
         return {false, error.what()};
     }
     return {true, {}};
+}
+
+PreparedDataFolder prepareChosenDataFolder(const DataFolderChoice& choice,
+                                           const std::string& categoryTemplate) {
+    switch (choice.kind) {
+    case DataFolderKind::PerUser:
+        return prepareDataFolder(choice.folder, categoryTemplate);
+    case DataFolderKind::Named:
+        if (holdsNothingOfItsOwn(choice.folder))
+            return prepareDataFolder(choice.folder, categoryTemplate);
+        return {};
+    case DataFolderKind::Portable:
+        break;
+    }
+    return {};
 }
 
 std::string dataFolderCreatedText(const std::string& folder) {

@@ -44,6 +44,13 @@ struct PreparedDataFolder {
 PreparedDataFolder prepareDataFolder(const std::string& folder,
                                      const std::string& categoryTemplate);
 
+// Prepares the chosen folder when it is the station's to lay out: a per-user folder (see
+// prepareDataFolder), or a folder DI300_APPDIR names while it is new, empty or holds only what
+// a preparation cut short left there. A named folder with other files in it is somebody's own
+// and is left alone; so is the program's folder.
+PreparedDataFolder prepareChosenDataFolder(const DataFolderChoice& choice,
+                                           const std::string& categoryTemplate);
+
 // The first-start note and the failure message for the operator.
 std::string dataFolderCreatedText(const std::string& folder);
 std::string dataFolderFailedText(const std::string& folder, const std::string& problem);

@@ -44,6 +44,9 @@ Station::Station(const StationServices& services, StationWindow& window,
       screen_(fields_, displayChannel_, gradingView, weightView, blink_),
       keypad_(fields_, displayChannel_, blink_),
       intake_(fields_, link_, journals_, screen_, services.clock) {
+    intake_.onRecordHandled = [this](const instrument::HandledRecord& record) {
+        tellRecord(record);
+    };
     connectPorts();
 }
 
@@ -150,15 +153,34 @@ void Station::TerminalRxFlag() {
     followSummary();
 }
 
+void Station::tellRecord(const instrument::HandledRecord& record) {
+    if (!record.droppedWithoutWeight) {
+        window_.showRecordNotice({});
+        return;
+    }
+    ++droppedByJournal_[fields_.GradingJournalPath];
+    const std::string notice = instrument::droppedRecordNotice(record);
+    window_.showRecordNotice(notice);
+    if (trafficListener_)
+        trafficListener_(*terminal_, TrafficDirection::Note, notice);
+}
+
+int Station::droppedOfShownDay() const {
+    const auto counted = droppedByJournal_.find(fields_.GradingJournalPath);
+    return counted != droppedByJournal_.end() ? counted->second : 0;
+}
+
 void Station::followSummary() {
     summary_.follow(journals_.grading(), journals_.weight(),
                     framework::formatSettings().decimalSeparator);
+    summary_.setDroppedWithoutWeight(droppedOfShownDay());
     tellSummaryChanged();
 }
 
 void Station::rebuildSummary() {
     summary_.rebuild(journals_.grading(), journals_.weight(),
                      framework::formatSettings().decimalSeparator);
+    summary_.setDroppedWithoutWeight(droppedOfShownDay());
     tellSummaryChanged();
 }
 
@@ -238,6 +260,7 @@ void Station::closeLostCommunication() {
 }
 
 void Station::setTrafficListener(const StationPortChannel::TrafficListener& listener) {
+    trafficListener_ = listener;
     terminalChannel_.setTrafficListener(listener);
     displayChannel_.setTrafficListener(listener);
 }

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -107,8 +108,12 @@ private:
     // Closes both ports as the communication button does, then tells the operator once.
     void closeLostCommunication();
     void TerminalRxFlag();
+    // After each record: a carcass dropped for want of a weight is told in the window, the
+    // traffic view and the day's figures; any other record takes the line away.
+    void tellRecord(const instrument::HandledRecord& record);
     void followSummary();
     void tellSummaryChanged();
+    int droppedOfShownDay() const;
 
     StationServices services_;
     StationWindow& window_;
@@ -129,6 +134,10 @@ private:
     display::WeightKeypad keypad_;
     instrument::RecordIntake intake_;
     summary::DaySummary summary_;
+    StationPortChannel::TrafficListener trafficListener_;
+    // Carcasses dropped for want of a weight, by the grading journal they did not reach: they
+    // are in no file, so the day's figures count them from what this run of the station saw.
+    std::map<std::string, int> droppedByJournal_;
 };
 
 // The site values from the [Site] section of the settings file; missing keys, a missing

@@ -25,6 +25,10 @@ public:
 
     virtual void showSiteValues(const SiteValues& values) = 0;
 
+    // A line the operator should read beside the journals, such as a graded carcass that was
+    // dropped; it stays until the next record. The empty text takes it away.
+    virtual void showRecordNotice(const std::string& text) = 0;
+
     // The date field's text: ten characters, a blank in every unfilled digit position.
     virtual std::string dateText() const = 0;
     // Empty the date field, then set it to a date. Each returns the date the field then reads

@@ -65,8 +65,15 @@ std::string formatTrafficLine(const framework::DateTime& at, const std::string& 
                   at.millisecond);
     std::string line = stamp + lineName;
     line.append(shownWidth(lineName) < 8 ? 8 - shownWidth(lineName) : 1, ' ');
-    line += direction == TrafficDirection::Sent ? "ki  " : "be  ";
-    return line + describeTrafficBytes(bytes);
+    switch (direction) {
+    case TrafficDirection::Sent:
+        return line + "ki  " + describeTrafficBytes(bytes);
+    case TrafficDirection::Received:
+        return line + "be  " + describeTrafficBytes(bytes);
+    case TrafficDirection::Note:
+        break;
+    }
+    return line + "!!  " + std::string(bytes);
 }
 
 } // namespace app

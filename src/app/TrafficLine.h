@@ -7,8 +7,9 @@
 
 namespace app {
 
-// Which way bytes went on a line: out of the station to the device, or in from it.
-enum class TrafficDirection { Sent, Received };
+// Which way bytes went on a line: out of the station to the device, or in from it. A note is
+// the station's own word about what it made of them (UTF-8 text, not bytes).
+enum class TrafficDirection { Sent, Received, Note };
 
 // The bytes of one read or write as a technician reads them (UTF-8): printable characters as
 // they stand, control characters by name ("<STX>", "<ETX>", "<ENQ>", "<ACK>", "<CR>"), an
@@ -17,7 +18,8 @@ enum class TrafficDirection { Sent, Received };
 std::string describeTrafficBytes(std::string_view bytes);
 
 // One line of the traffic view: "hh:mm:ss.zzz  UF-300   ki  <ENQ>" — time to the millisecond,
-// the line's name, "ki" for sent and "be" for received, then the bytes.
+// the line's name, "ki" for sent and "be" for received, then the bytes; "!!" and the text for a
+// note.
 std::string formatTrafficLine(const framework::DateTime& at, const std::string& lineName,
                               TrafficDirection direction, std::string_view bytes);
 

@@ -10,6 +10,7 @@
 #include "app/qt/MessageDialog.h"
 #include "app/qt/ProgramDirectory.h"
 #include "app/qt/QtOperator.h"
+#include "app/qt/WindowSystemStart.h"
 #include "framework/Clock.h"
 #include "framework/qt/QtLog.h"
 #include "framework/qt/QtMainThread.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <iostream>
+#include <optional>
 
 // The platform's own keep-awake request, chosen by the build.
 #ifdef _WIN32
@@ -24,6 +26,7 @@
 using SystemKeepAwake = app::WindowsKeepAwake;
 #else
 #include "app/qt/FreedesktopKeepAwake.h"
+#include "app/qt/FrontRequest.h"
 using SystemKeepAwake = app::FreedesktopKeepAwake;
 #endif
 
@@ -48,12 +51,10 @@ int answerCommandLine(const app::CommandLineRequest& request, int argc, char** a
     return app::kUsageExitCode;
 }
 
-// A per-user folder is prepared at its first start; the operator is told once where it is.
+// A new folder is prepared at its first start; the operator is told once where it is.
 void prepareProgramDirectory(const app::DataFolderChoice& choice) {
-    if (choice.kind != app::DataFolderKind::PerUser)
-        return;
     const app::PreparedDataFolder prepared =
-        app::prepareDataFolder(choice.folder, app::installedCategoryTemplate());
+        app::prepareChosenDataFolder(choice, app::installedCategoryTemplate());
     if (!prepared.problem.empty())
         app::LocalizedMessageDlg(
             QString::fromStdString(app::dataFolderFailedText(choice.folder, prepared.problem)),
@@ -71,7 +72,9 @@ int main(int argc, char** argv) {
     if (request.action != app::CommandLineRequest::Action::Run)
         return answerCommandLine(request, argc, argv);
 
+    app::WindowSystemStartGuard windowSystemStart;
     QApplication application(argc, argv);
+    windowSystemStart.started();
     app::setApplicationTitle(app::kStationTitle);
     app::applyDesktopIdentity();
     framework::installQtLog();
@@ -83,6 +86,9 @@ int main(int argc, char** argv) {
     const std::string& programDirectory = chosen.folder;
     const app::ProgramDirectoryLock oneStation(programDirectory);
     if (oneStation.state() == app::ProgramDirectoryLock::State::HeldElsewhere) {
+#ifndef _WIN32
+        app::askRunningStationToFront(programDirectory);
+#endif
         app::QtOperator().LocalizedMessageDlg(app::stationAlreadyRunsMessage(programDirectory),
                                               framework::MessageKind::Error,
                                               framework::MessageButton::OK);
@@ -107,6 +113,12 @@ int main(int argc, char** argv) {
         app::Tfrm_DI300 frm_DI300(
             {mainThread, timers, clock, sleeper, person, SystemCritical, programDirectory});
         frm_DI300.show();
+#ifndef _WIN32
+        // Only the holder of the lock may replace a socket a crashed station left behind.
+        std::optional<app::FrontRequestListener> frontRequests;
+        if (oneStation.state() == app::ProgramDirectoryLock::State::Held)
+            frontRequests.emplace(programDirectory, frm_DI300);
+#endif
         exitCode = application.exec();
         // What the closing reported has no loop left to show it.
         app::showHeldErrorBoxes();

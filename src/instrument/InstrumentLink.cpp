@@ -2,6 +2,8 @@
 
 #include "instrument/LinkBytes.h"
 
+#include <utility>
+
 namespace instrument {
 
 InstrumentLink::InstrumentLink(WorkingFields& fields, serial::PortChannel& terminal,
@@ -43,7 +45,14 @@ void InstrumentLink::collect(std::string_view chunk) {
         if (byte == STX || fields_.TermBuffer.size() >= kTermBufferCap)
             fields_.TermBuffer.clear();
         fields_.TermBuffer += byte;
+        // A read may hold several frames; each is a carcass of its own.
+        if (byte == ETX)
+            completeFrames_.push_back(std::exchange(fields_.TermBuffer, {}));
     }
+}
+
+std::vector<std::string> InstrumentLink::takeCompleteFrames() {
+    return std::exchange(completeFrames_, {});
 }
 
 void InstrumentLink::TerminalError(serial::TComErrors) {
@@ -52,6 +61,8 @@ void InstrumentLink::TerminalError(serial::TComErrors) {
 
 void InstrumentLink::LinkStart() {
     fields_.TermBuffer.clear();
+    // Frames of an earlier opening are not handled once the port has closed.
+    completeFrames_.clear();
     fields_.LastSerial = 0;
     timer1_->setEnabled(true);
 }

@@ -7,12 +7,16 @@
 #include "serial/PortChannel.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace instrument {
 
 // The polled dialogue with the grading instrument's terminal: ENQ every 2000 ms, ACK to the
 // terminal's ENQ and STX, frame characters collected in TermBuffer, each STX starting it anew.
+// Each ETX completes the frame in TermBuffer: it waits, with any others of the same read, in
+// the order of arrival until record intake takes them.
 // Every handler runs on the main thread; port failures escape to the caller's guard.
 class InstrumentLink {
 public:
@@ -28,6 +32,7 @@ public:
     // Port handlers.
     void TerminalRxChar(int count);
     // A line error: the partial frame goes and polling resumes; which errors does not matter.
+    // Frames that came whole before it still wait for record intake.
     void TerminalError(serial::TComErrors errors);
     // Timer1's tick: one poll.
     void Timer1Timer();
@@ -35,13 +40,15 @@ public:
     void LinkStart();
     void LinkStop();
 
-    // For record intake: the frame is being handled, its ACK, and the return to polling.
+    // For record intake: the complete frames received since it last took them, oldest first.
+    std::vector<std::string> takeCompleteFrames();
+    // The frame is being handled, its ACK, and the return to polling.
     void stopPolling();
     void acknowledge();
-    // Clears TermBuffer, purges the port and enables Timer1; polling resumes even when the
-    // purge fails (its error is raised afterwards). After a record only the receive queue is
-    // purged: the port's writes return once the bytes are queued in the driver, so purging
-    // the transmit queue could drop the ACK just written.
+    // Clears TermBuffer (a frame not yet complete), purges the port and enables Timer1; polling
+    // resumes even when the purge fails (its error is raised afterwards). After a record only the
+    // receive queue is purged: the port's writes return once the bytes are queued in the driver, so
+    // purging the transmit queue could drop the ACK just written.
     enum class Purge { ReceiveQueue, BothQueues };
     void resumePolling(Purge purge = Purge::ReceiveQueue);
 
@@ -57,6 +64,7 @@ private:
     serial::PortChannel& terminal_;
     framework::Sleeper& sleeper_;
     std::unique_ptr<framework::Timer> timer1_;
+    std::vector<std::string> completeFrames_;
 };
 
 } // namespace instrument

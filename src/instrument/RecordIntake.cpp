@@ -25,6 +25,13 @@ void attempt(std::vector<std::exception_ptr>& failures, const std::function<void
     }
 }
 
+// "HH:MM", as the weight journal writes the time.
+std::string clockTime(const framework::DateTime& moment) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d", moment.hour, moment.minute);
+    return text;
+}
+
 std::string messageOf(const std::exception_ptr& failure) {
     try {
         std::rethrow_exception(failure);
@@ -48,12 +55,25 @@ std::string RecordIntake::weightLine(const framework::DateTime& moment, const st
 }
 
 void RecordIntake::TerminalRxFlag() {
+    std::vector<std::exception_ptr> failures;
+    for (std::string& frame : link_.takeCompleteFrames())
+        handleRecord(std::move(frame), failures);
+    if (failures.empty())
+        return;
+    // Only now that every piece of state is at its end: a frame that comes while a report is
+    // read finds the link polling and no weight waiting.
+    for (std::size_t later = 1; later < failures.size(); ++later)
+        framework::reportError(messageOf(failures[later]));
+    std::rethrow_exception(failures.front());
+}
+
+void RecordIntake::handleRecord(std::string frame, std::vector<std::exception_ptr>& failures) {
     link_.stopPolling();
     Progress progress;
-    std::vector<std::exception_ptr> failures;
+    progress.at = clock_.now();
     attempt(failures, [&] {
         link_.acknowledge();
-        handleFrame(progress);
+        handleFrame(frame, progress);
     });
     finish(progress, failures);
 }
@@ -67,15 +87,15 @@ bool RecordIntake::isRepeatOfLastCarcass(std::int32_t sequence) const {
            journals_.grading().count() > 0 && journals_.weight().count() > 0;
 }
 
-void RecordIntake::handleFrame(Progress& progress) {
-    const std::int32_t sequence = readWholeNumber(fields_.TermBuffer, kSequenceColumns);
+void RecordIntake::handleFrame(std::string& frame, Progress& progress) {
+    const std::int32_t sequence = readWholeNumber(frame, kSequenceColumns);
     progress.sequence = sequence;
     progress.weight = fields_.PendingWeight;
     std::string lean;
     if (sequence < fields_.LastSerial) {
         progress.outcome = "sorrenden kívüli, nem kerül a naplóba";
         // Out of order: shown with zero values, nothing kept, the waiting weight dropped.
-        fields_.TermBuffer.clear();
+        frame.clear();
         fields_.PendingWeight = kNoWeight;
         fields_.BackfatText = std::to_string(0);
         fields_.LoinText = std::to_string(0);
@@ -83,7 +103,7 @@ void RecordIntake::handleFrame(Progress& progress) {
     } else {
         if (isRepeatOfLastCarcass(sequence)) {
             progress.outcome = "ismételt, az utolsó sort cseréli";
-            journals_.grading().replaceLastLine(fields_.TermBuffer);
+            journals_.grading().replaceLastLine(frame);
             progress.journalsChanged = true;
             const std::string lastWeightLine = journals_.weight().lastLine();
             // Exact inequality here, unlike the order test for a new carcass below.
@@ -98,27 +118,23 @@ void RecordIntake::handleFrame(Progress& progress) {
                 return;
             }
             progress.outcome = "új hasított test";
-            journals_.grading().appendLine(fields_.TermBuffer);
+            journals_.grading().appendLine(frame);
             journals_.weight().appendLine(weightLine(clock_.now(), fields_.PendingWeight));
             progress.journalsChanged = true;
             fields_.LastSerial = sequence;
         }
-        fields_.BackfatText =
-            std::to_string(measurementMillimetres(fields_.TermBuffer, kBackfatColumns));
-        fields_.LoinText = std::to_string(measurementMillimetres(fields_.TermBuffer, kLoinColumns));
-        lean = columnText(fields_.TermBuffer, kLeanColumns);
+        fields_.BackfatText = std::to_string(measurementMillimetres(frame, kBackfatColumns));
+        fields_.LoinText = std::to_string(measurementMillimetres(frame, kLoinColumns));
+        lean = columnText(frame, kLeanColumns);
     }
-    display_.showRecord({columnText(fields_.TermBuffer, kSequenceColumns), fields_.PendingWeight,
+    display_.showRecord({columnText(frame, kSequenceColumns), fields_.PendingWeight,
                          PadStr(fields_.BackfatText, '0', true, 2),
                          PadStr(fields_.LoinText, '0', true, 2), lean, fields_.CursorCol});
     progress.displayed = true;
 }
 
 void RecordIntake::finish(const Progress& progress, std::vector<std::exception_ptr>& failures) {
-    framework::log(framework::LogTopic::Record, framework::LogLevel::Info, [&] {
-        return "rekord " + std::to_string(progress.sequence) + ", súly " + progress.weight + ": " +
-               progress.outcome;
-    });
+    logRecord(progress);
     attempt(failures, [&] { link_.resumePolling(); });
     // A record that reached the display saves both journals even when nothing changed (an
     // out-of-order record); one that failed earlier saves them only when they changed.
@@ -128,13 +144,28 @@ void RecordIntake::finish(const Progress& progress, std::vector<std::exception_p
     // written: the lines are in the views and go out with the next save, and the weight must
     // not be paired with the next carcass as well.
     fields_.PendingWeight = kNoWeight;
-    if (failures.empty())
-        return;
-    // Only now that every piece of state is at its end: a frame that comes while a report is
-    // read finds the link polling and no weight waiting.
-    for (std::size_t later = 1; later < failures.size(); ++later)
-        framework::reportError(messageOf(failures[later]));
-    std::rethrow_exception(failures.front());
+    if (onRecordHandled)
+        attempt(failures, [&] {
+            onRecordHandled({progress.sequence, progress.at, progress.dropped});
+        });
+}
+
+void RecordIntake::logRecord(const Progress& progress) const {
+    // A carcass in no journal is a warning: the technician sees it whatever the log level.
+    const auto level = progress.dropped ? framework::LogLevel::Warning : framework::LogLevel::Info;
+    framework::log(framework::LogTopic::Record, level, [&] {
+        std::string line = "rekord " + std::to_string(progress.sequence) + ", súly " +
+                           progress.weight + ": " + progress.outcome;
+        if (progress.dropped)
+            line += " (" + clockTime(progress.at) + "), nincs a naplóban";
+        return line;
+    });
+}
+
+std::string droppedRecordNotice(const HandledRecord& record) {
+    return clockTime(record.at) +
+           "  Súly nélkül érkezett minősítés (sorszám: " + std::to_string(record.sequence) +
+           "): ez a hasított test nem került a naplóba.";
 }
 
 } // namespace instrument

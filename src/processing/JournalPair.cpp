@@ -2,6 +2,7 @@
 
 #include "framework/Exception.h"
 #include "instrument/FrameLayout.h"
+#include "instrument/JournalLineLayout.h"
 #include "processing/DecimalText.h"
 #include "processing/EuropClass.h"
 
@@ -53,6 +54,8 @@ WeightBand weightBandOf(double weightKg) {
 
 PairReading readJournalPair(std::string_view gradingLine, std::string_view weightLine,
                             char decimalSeparator) {
+    if (!instrument::fitsGradingLayout(gradingLine) || !instrument::fitsWeightLayout(weightLine))
+        return {PairOutcome::OutOfLayout, {}};
     const std::string grading = pointsAsCommas(gradingLine);
     PairReading reading;
     CarcassRow& row = reading.row;

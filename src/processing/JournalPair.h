@@ -39,6 +39,9 @@ struct CarcassRow {
 };
 
 enum class PairOutcome {
+    // A line is not laid out as the station writes it, so its columns cannot be trusted: no
+    // row, no slaughter number.
+    OutOfLayout,
     // The sequence number reads 0 or less: no row, no slaughter number.
     NotGraded,
     // The sequence number, weight or lean text is not a number: no row, no slaughter number.
@@ -54,7 +57,8 @@ struct PairReading {
     CarcassRow row; // meaningful when Readable
 };
 
-// Reads grading journal line and weight journal line of one carcass. Points in the grading
+// Reads grading journal line and weight journal line of one carcass, once both have the
+// station's layout (instrument/JournalLineLayout). Points in the grading
 // line and in the weight text are read as commas first; numbers are then read with the given
 // decimal separator.
 PairReading readJournalPair(std::string_view gradingLine, std::string_view weightLine,

@@ -185,6 +185,7 @@ ProcessingResult runProcessing(instrument::WorkingFields& fields,
             switch (reading.outcome) {
             case PairOutcome::NotGraded:
                 continue;
+            case PairOutcome::OutOfLayout:
             case PairOutcome::UnreadableBeforeNumber:
                 break;
             case PairOutcome::UnreadableAfterNumber:

@@ -25,6 +25,7 @@ Carcass carcassOf(std::string_view gradingLine, std::string_view weightLine,
     case PairOutcome::NotGraded:
         carcass.outcome = Outcome::NotGraded;
         return carcass;
+    case PairOutcome::OutOfLayout:
     case PairOutcome::UnreadableBeforeNumber:
     case PairOutcome::UnreadableAfterNumber:
         carcass.outcome = Outcome::Unreadable;

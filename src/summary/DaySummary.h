@@ -53,6 +53,8 @@ struct DayFigures {
     // Lines of each journal view; the pairs are read up to the shorter one.
     int gradingLines = 0;
     int weightLines = 0;
+    // Graded carcasses that came with no weight waiting: dropped, in no journal line.
+    int droppedWithoutWeight = 0;
 
     int count(Outcome outcome) const { return counts[static_cast<std::size_t>(outcome)]; }
     // Percent of all carcasses, 0 for a day without any.
@@ -75,6 +77,8 @@ public:
     // Takes in pairs appended, removed or replaced at the end of the views.
     void follow(const instrument::JournalView& grading, const instrument::JournalView& weight,
                 char decimalSeparator);
+    // The journals cannot tell of dropped carcasses; the station counts them as they come.
+    void setDroppedWithoutWeight(int count) { figures_.droppedWithoutWeight = count; }
 
     const DayFigures& figures() const { return figures_; }
     // One per journal pair, in journal order.

@@ -58,6 +58,10 @@ std::vector<std::string> figureNotes(const DayFigures& figures) {
         notes.push_back(std::to_string(lines) +
                         " naplósor sorszáma 0 (vagy kisebb): ezek nem vágások, a feldolgozás "
                         "kihagyja őket.");
+    if (figures.droppedWithoutWeight > 0)
+        notes.push_back(std::to_string(figures.droppedWithoutWeight) +
+                        " minősítés súly nélkül érkezett (a program indítása óta): ezek a "
+                        "hasított testek nem kerültek a naplóba, a napi fájlban sem lesznek.");
     if (figures.gradingLines != figures.weightLines)
         notes.push_back("A minősítési napló " + std::to_string(figures.gradingLines) +
                         ", a súlynapló " + std::to_string(figures.weightLines) +

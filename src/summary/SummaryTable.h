@@ -28,7 +28,7 @@ std::vector<OutcomeRow> outcomeRows(const DayFigures& figures);
 // Weight, lean %, backfat and loin; a measure without any value shows dashes.
 std::vector<MeasureRow> measureRows(const DayFigures& figures);
 // What the operator should know beside the figures: journal lines without a sequence number,
-// and journals of different lengths.
+// graded carcasses dropped for want of a weight, and journals of different lengths.
 std::vector<std::string> figureNotes(const DayFigures& figures);
 
 // A carcass's class as the report lists it: the letter, "SA", or what stands in its place.

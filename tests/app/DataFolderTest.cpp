@@ -122,6 +122,46 @@ TEST_F(DataFolderPreparationTest, UnwritableHomeIsToldAndNothingIsWrittenElsewhe
     EXPECT_EQ(readFile(home.file("home")), "");
 }
 
+// A folder DI300_APPDIR names is laid out like a per-user one while nothing of its own is in
+// it; a folder with other files is someone's and stays as it is, as does the program's folder.
+TEST_F(DataFolderPreparationTest, ChosenFolderIsPreparedOnlyWhenItIsTheStationsToLayOut) {
+    const struct {
+        const char* name;
+        DataFolderKind kind;
+        std::vector<std::string> filesBefore; // "" makes the folder empty; none leaves it out
+        bool prepared;
+    } cases[] = {
+        {"new named", DataFolderKind::Named, {}, true},
+        {"empty named", DataFolderKind::Named, {""}, true},
+        {"named, cut short", DataFolderKind::Named, {"TERM/", "seuropk.txt"}, true},
+        {"named, other files", DataFolderKind::Named, {"notes.txt"}, false},
+        {"named, set up", DataFolderKind::Named, {"di300.ini"}, false},
+        {"new per-user", DataFolderKind::PerUser, {}, true},
+        {"per-user, set up", DataFolderKind::PerUser, {"di300.ini"}, false},
+        {"portable", DataFolderKind::Portable, {""}, false},
+    };
+    for (const auto& c : cases) {
+        TempDir root;
+        const std::string folder = root.path() + "station/";
+        for (const std::string& file : c.filesBefore) {
+            std::filesystem::create_directories(folder);
+            if (file.ends_with("/"))
+                std::filesystem::create_directories(folder + file);
+            else if (!file.empty())
+                writeFile(folder + file, "x");
+        }
+        const app::PreparedDataFolder prepared =
+            app::prepareChosenDataFolder({c.kind, folder}, templatePath());
+        EXPECT_EQ(prepared.created, c.prepared) << c.name;
+        EXPECT_EQ(prepared.problem, "") << c.name;
+        EXPECT_EQ(framework::directoryExists(folder + "DATA"), c.prepared) << c.name;
+        if (c.prepared) {
+            EXPECT_THAT(readFile(folder + "di300.ini"), HasSubstr("[Display]\r\nPort=COM2\r\n"))
+                << c.name;
+        }
+    }
+}
+
 TEST_F(DataFolderPreparationTest, HelpSaysWhichFolderAndWhy) {
     const std::string folder = home.path() + "di300/";
     const app::DataFolderChoice perUser{DataFolderKind::PerUser, folder};

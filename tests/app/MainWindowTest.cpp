@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QShortcut>
 #include <QTableView>
 #include <QTest>
 #include <algorithm>
@@ -150,10 +151,11 @@ TEST_F(MainWindowTest, FieldsLampsAndAltLettersForKeyboardsAndScreenReaders) {
     EXPECT_EQ(buddies[w.ve_VagSorsz], QString("Kezdő vágási sorszám:"));
     for (QAction* action : w.menuBar()->actions())
         claim(QKeySequence::mnemonic(action->text()).toString(), action->text());
-    for (QPushButton* button : {w.btn_Open, w.btn_Feldolgozas}) {
-        ASSERT_FALSE(button->shortcut().isEmpty()) << button->text().toStdString();
-        claim(button->shortcut().toString(), button->text());
-    }
+    // The buttons' Alt letters belong to the window, whatever the captions say.
+    for (QShortcut* shortcut : w.findChildren<QShortcut*>())
+        claim(shortcut->key().toString(), shortcut->objectName());
+    EXPECT_EQ(altLetters["Alt+O"], QString("btn_Open_Alt"));
+    EXPECT_EQ(altLetters["Alt+F"], QString("btn_Feldolgozas_Alt"));
     EXPECT_EQ(altLetters.size(), 12u);
 
     EXPECT_EQ(w.LED1->accessibleName(), QString("UF-300: zárva"));
@@ -194,6 +196,59 @@ TEST_F(MainWindowTest, TabInAJournalViewMovesTheFocus) {
     }
 }
 
+// Alt+O opens and closes the communication every time, whatever its caption says, also with
+// the focus in a journal view; neither view takes a letter of it, and the next carcass's lines
+// come whole.
+TEST_F(MainWindowTest, AltOWorksEveryTimeAndTypesNothingIntoTheJournals) {
+    layOut();
+    writeIni();
+    const std::string gradingBefore = "\x02"
+                                      "24:03:15    7 14:07:00  12.3 01 45.6 02 58.1 1\x03\r\n";
+    const std::string weightBefore = "2024.03.15 14:07  101.0\r\n";
+    testing_support::writeFile(dir() + "TERM/V240315.txt", gradingBefore);
+    testing_support::writeFile(dir() + "TERM/S240315.txt", weightBefore);
+    app::Tfrm_DI300& w = open();
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const QString gradingShown = w.Memo->toPlainText();
+    const QString weightShown = w.Memo1->toPlainText();
+
+    bool running = false;
+    for (QPlainTextEdit* memo : {w.Memo1, w.Memo}) {
+        memo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return memo->hasFocus(); }));
+        for (int press = 1; press <= 3; ++press) {
+            SCOPED_TRACE(memo->objectName().toStdString() + ", Alt+O " + std::to_string(press));
+            QTest::keyClick(memo, Qt::Key_O, Qt::AltModifier);
+            running = !running;
+            // A button's own shortcut clicks it a moment later; the window's at once.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return w.LED1->isOn() == running; }));
+            EXPECT_EQ(w.LED2->isOn(), running);
+            EXPECT_EQ(w.btn_Open->text(),
+                      QString::fromStdString(running ? app::kCloseCaption : app::kOpenCaption));
+            EXPECT_TRUE(memo->hasFocus());
+            EXPECT_EQ(w.Memo->toPlainText(), gradingShown);
+            EXPECT_EQ(w.Memo1->toPlainText(), weightShown);
+        }
+    }
+    ASSERT_FALSE(running) << "three presses in each view";
+    QTest::keyClick(w.Memo1, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.LED1->isOn(); }));
+
+    displayPty.writeMaster("95.5\r");
+    ASSERT_TRUE(loop.runUntil([&] { return w.station().fields().PendingWeight == "095.5"; }));
+    const std::string frame = "\x02"
+                              "24:03:15    8 14:09:00  15.0 01 50.0 02 55.0 1\x03";
+    terminalPty.writeMaster(frame);
+    ASSERT_TRUE(loop.runUntil([&] { return w.Memo->toPlainText() != gradingShown; }));
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), gradingBefore + frame + "\r\n");
+    const std::string weights = readFile(dir() + "TERM/S240315.txt");
+    ASSERT_EQ(weights.substr(0, weightBefore.size()), weightBefore);
+    EXPECT_THAT(weights.substr(weightBefore.size()),
+                testing::MatchesRegex("2024\\.03\\.15 [0-9][0-9]:[0-9][0-9]  095\\.5\r\n"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
 // Line noise between two frames: the next carcass is stored as its frame came, not shifted by
 // the noise in front of it.
 TEST_F(MainWindowTest, NoiseBeforeAFrameDoesNotReachTheNextCarcass) {
@@ -213,6 +268,41 @@ TEST_F(MainWindowTest, NoiseBeforeAFrameDoesNotReachTheNextCarcass) {
     ASSERT_TRUE(loop.runUntil([&] { return !w.Memo->toPlainText().isEmpty(); }));
     EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), frame + "\r\n");
     EXPECT_THAT(readFile(dir() + "TERM/S240315.txt"), testing::EndsWith("  095.5\r\n"));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// Two carcasses' frames in one read after one weight: the first takes the weight, the second is
+// dropped as always, and the window says so in its status bar, without a box, until the next
+// record comes.
+TEST_F(MainWindowTest, ADroppedCarcassIsToldInTheStatusBarUntilTheNextRecord) {
+    layOut();
+    writeIni();
+    app::Tfrm_DI300& w = open();
+    w.show();
+    w.btn_Open->click();
+    ASSERT_TRUE(w.LED1->isOn());
+    const auto frame = [](const char* sequence) {
+        return std::string("\x02") + "24:03:15" + sequence +
+               " 14:07:00  15.5 01 60.0 02 58.3 1\x03";
+    };
+    EXPECT_EQ(w.lbl_Rekord->text(), QString());
+    displayPty.writeMaster("95.5\r");
+    ASSERT_TRUE(loop.runUntil([&] { return w.station().fields().PendingWeight == "095.5"; }));
+    terminalPty.writeMaster(frame("    1") + frame("    2"));
+    ASSERT_TRUE(loop.runUntil([&] { return !w.lbl_Rekord->text().isEmpty(); }));
+
+    EXPECT_EQ(w.lbl_Rekord->text(), QString("14:07  Súly nélkül érkezett minősítés (sorszám: 2): "
+                                            "ez a hasított test nem került a naplóba."));
+    EXPECT_TRUE(w.lbl_Rekord->isVisible());
+    EXPECT_EQ(w.centralWidget()->size(), QSize(905, 582)) << "the status bar adds to the window";
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), frame("    1") + "\r\n");
+    EXPECT_TRUE(person.messages.empty());
+
+    displayPty.writeMaster("96\r");
+    ASSERT_TRUE(loop.runUntil([&] { return w.station().fields().PendingWeight == "00096"; }));
+    terminalPty.writeMaster(frame("    3"));
+    ASSERT_TRUE(loop.runUntil([&] { return w.lbl_Rekord->text().isEmpty(); }));
+    EXPECT_EQ(w.station().journals().grading().count(), 2);
     EXPECT_TRUE(errors.empty()) << errors.front();
 }
 

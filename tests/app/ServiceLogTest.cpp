@@ -63,7 +63,8 @@ TEST_F(ServiceLogTest, PortsAndEveryKindOfRecordOnOneLineEach) {
                                    "I rekord 7, súly 095.5: új hasított test",
                                    "I rekord 7, súly 00000: ismételt, az utolsó sort cseréli",
                                    "I rekord 5, súly 00000: sorrenden kívüli, nem kerül a naplóba",
-                                   "I rekord 8, súly 00000: súly nélkül, eldobva",
+                                   "W rekord 8, súly 00000: súly nélkül, eldobva (14:07), "
+                                   "nincs a naplóban",
                                    "I Kijelző zárul: " + display, "I UF-300 zárul: " + terminal));
 }
 

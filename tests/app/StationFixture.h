@@ -68,6 +68,7 @@ public:
         log_.push_back("caption: " + text);
     }
     void showSiteValues(const app::SiteValues& values) override { site = values; }
+    void showRecordNotice(const std::string& text) override { notice = text; }
     std::string dateText() const override { return text; }
     std::chrono::year_month_day clearDate() override {
         text = "    .  .  ";
@@ -87,6 +88,7 @@ public:
     bool displayLed = false;
     std::string caption = app::kOpenCaption;
     app::SiteValues site;
+    std::string notice;
     std::string text = "    .  .  ";
 
 private:

@@ -46,6 +46,9 @@ TEST(TrafficLineTest, TimeToTheMillisecondLineAndDirection) {
     // The two names line up although "Kijelző" holds a two-byte letter.
     EXPECT_EQ(app::formatTrafficLine(at, "Kijelző", app::TrafficDirection::Received, "1\r"),
               "09:05:07.042  Kijelző be  1<CR>");
+    // The station's own note is text, shown as it stands.
+    EXPECT_EQ(app::formatTrafficLine(at, "UF-300", app::TrafficDirection::Note, "Súly nélkül"),
+              "09:05:07.042  UF-300  !!  Súly nélkül");
 }
 
 } // namespace

@@ -125,6 +125,20 @@ TEST_F(TrafficWindowTest, PauseHoldsLinesClearEmptiesSaveWritesAndClosedCostsNot
     EXPECT_FALSE(anyLine(traffic->lines(), "<STX>24:03:15    4"));
 }
 
+// The station's own word in the stream: a graded carcass that came with no weight waiting.
+TEST_F(TrafficWindowTest, ADroppedCarcassIsANoteAmongTheBytes) {
+    app::TrafficWindow* traffic = openTraffic();
+    ASSERT_NE(traffic, nullptr);
+    window->btn_Open->click();
+    terminalPty.writeMaster("\x02"
+                            "24:03:15    9 14:07:00  12.3 01 45.6 02 58.1 1\x03");
+    ASSERT_TRUE(loop.runUntil([&] { return anyLine(traffic->lines(), "!!"); }));
+    EXPECT_TRUE(
+        anyLine(traffic->lines(), "UF-300  !!  14:07  Súly nélkül érkezett minősítés (sorszám: 9)"))
+        << traffic->lines().join('\n').toStdString();
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(TrafficWindowTest, KeepsTheLastTenThousandLines) {
     app::TrafficWindow* traffic = openTraffic();
     ASSERT_NE(traffic, nullptr);

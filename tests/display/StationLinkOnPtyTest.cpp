@@ -176,3 +176,69 @@ TEST_F(StationLinkOnPty, BadFrameIsReportedAndTheNextOneStandsAlone) {
     EXPECT_EQ(readFile(fields.GradingJournalPath), kFrame11 + "\r\n");
     EXPECT_EQ(readFile(fields.WeightJournalPath), "2024.03.15 14:07  00090\r\n");
 }
+
+// The instrument's frames for several carcasses come in one read after one typed weight: each
+// is a record of its own, in the order it came. The weight goes with the first; a new carcass
+// after it finds no weight and is dropped; every frame is acknowledged.
+TEST_F(StationLinkOnPty, EveryFrameOfOneWriteIsHandledInOrder) {
+    const auto frame = [](const char* sequence, const char* loin = "60.0") {
+        return std::string("\x02") + "24:03:15" + sequence + " 14:07:00  15.5 01 " + loin +
+               " 02 58.3 1\x03";
+    };
+    const struct {
+        const char* name;
+        std::string write;
+        std::vector<std::string> gradingAfter;
+        std::vector<std::int32_t> dropped;
+        std::size_t frames;
+    } cases[] = {
+        {"two frames", frame("    1") + frame("    2"), {frame("    1")}, {2}, 2},
+        {"noise between them",
+         frame("    1") + "7 1:2 \x15 .\r\n" + frame("    2"),
+         {frame("    1")},
+         {2},
+         2},
+        {"three frames: a carcass, its repeat, the next",
+         frame("    1") + frame("    1", "62.0") + frame("    2"),
+         {frame("    1", "62.0")},
+         {2},
+         3},
+    };
+    std::vector<instrument::HandledRecord> handled;
+    intake.onRecordHandled = [&](const instrument::HandledRecord& record) {
+        handled.push_back(record);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        grading.lines.clear();
+        weight.lines.clear();
+        handled.clear();
+        displayPort->OpenPort();
+        terminal->OpenPort();
+        displayLine.drainMaster();
+        displayLine.writeMaster("100\r");
+        ASSERT_TRUE(loop.runUntil([&] { return fields.PendingWeight == "00100"; }));
+
+        instrumentLine.writeMaster(c.write);
+        // The ACK to the STX of the read, then one per frame.
+        EXPECT_EQ(awaitFromInstrument(1 + c.frames), std::string(1 + c.frames, '\x06'));
+        ASSERT_TRUE(loop.runUntil([&] { return handled.size() == c.frames; }));
+
+        EXPECT_EQ(grading.lines, c.gradingAfter);
+        EXPECT_EQ(weight.lines, std::vector<std::string>{"2024.03.15 14:07  00100"});
+        EXPECT_EQ(readFile(fields.GradingJournalPath), c.gradingAfter.front() + "\r\n");
+        EXPECT_EQ(readFile(fields.WeightJournalPath), "2024.03.15 14:07  00100\r\n");
+        EXPECT_EQ(fields.LastSerial, 1);
+        std::vector<std::int32_t> dropped;
+        for (const auto& record : handled)
+            if (record.droppedWithoutWeight)
+                dropped.push_back(record.sequence);
+        EXPECT_EQ(dropped, c.dropped);
+        // The screen shows the carcass the weight went with.
+        refreshScreen();
+        EXPECT_EQ(vt.row(1), "VAG.SORSZAM:      1 ");
+        EXPECT_EQ(vt.row(2), "HAS.SULY(KG): 00100 ");
+        terminal->ClosePort();
+        displayPort->ClosePort();
+    }
+}

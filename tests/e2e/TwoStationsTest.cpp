@@ -1,5 +1,6 @@
-// The real di300 started twice on one program directory: the second start tells the operator
-// and ends without touching a file; once the first is killed, the next start runs.
+// The real di300 started twice on one program directory: the second start brings the first's
+// window to the front, tells the operator and ends without touching a file; once the first is
+// killed, the next start runs.
 #include "ChildProcess.h"
 #include "DrivenStation.h"
 #include "TempDir.h"
@@ -69,8 +70,8 @@ TEST(TwoStations, TheSecondOnOneFolderTellsTheOperatorAndWritesNothing) {
                                     "[Display]\r\nPort=/dev/no-display\r\n");
     const std::string lastStartUpFile = appDir + "TERM/S" + today() + ".txt";
 
-    // The first runs until it is killed; it is up once it has made today's journals.
-    Start first(root.path(), "first", "wait-file never\n");
+    // The first runs minimized until it is killed; it is up once it has made today's journals.
+    Start first(root.path(), "first", "minimize\nwait-front\nwait-file never\n");
     bool up = false;
     for (int i = 0; i < 3000 && !up && first.process().waitFor(0ms) < 0; ++i) {
         std::this_thread::sleep_for(20ms);
@@ -85,6 +86,12 @@ TEST(TwoStations, TheSecondOnOneFolderTellsTheOperatorAndWritesNothing) {
     EXPECT_NE(second.driverLog().find("már fut ebben a mappában:\n" + appDir), std::string::npos)
         << second.logs();
     EXPECT_EQ(filesIn(appDir), before) << "the second start wrote into the program directory";
+    bool inFront = false;
+    for (int i = 0; i < 3000 && !inFront; ++i) {
+        inFront = first.driverLog().find("in front") != std::string::npos;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(inFront) << first.logs();
 
     // A station killed on the spot leaves no lock behind.
     first.process().kill();

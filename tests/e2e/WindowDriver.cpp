@@ -11,6 +11,8 @@
 //   menu TEXT                choose the main menu's command captioned TEXT (without its "&")
 //   keys TEXT                type TEXT into the focused widget ("\n" presses Return)
 //   sleep MS                 wait MS milliseconds
+//   minimize                 minimize the main window
+//   wait-front               wait until the main window is no longer minimized
 // Every step waits at most DI300_DRIVER_LIMIT_MS (default 60000); a step that cannot be done
 // ends the program with exit code 3, and the log (DI300_DRIVER_LOG) says why.
 #include <QAbstractButton>
@@ -177,6 +179,21 @@ private:
         }
         if (verb == "sleep")
             return finish(stepClock_.elapsed() >= rest.toInt());
+        if (verb == "minimize") {
+            QWidget* window = widgetNamed("frm_DI300");
+            if (!window)
+                return false;
+            say("minimize");
+            window->showMinimized();
+            return finish(true);
+        }
+        if (verb == "wait-front") {
+            QWidget* window = widgetNamed("frm_DI300");
+            if (!window || window->isMinimized())
+                return false;
+            say("in front");
+            return finish(true);
+        }
         if (verb == "close") {
             QWidget* window = widgetNamed("frm_DI300");
             if (!window)

@@ -39,6 +39,7 @@ TEST_F(InstrumentLinkTest, ChunksAreAnsweredOncePerKindAndFilteredIntoTermBuffer
         std::vector<std::size_t> sleepsBefore;
         std::vector<int> sleeps;
         std::string termBuffer;
+        std::vector<std::string> completeFrames = {};
     } cases[] = {
         {"\x05", {kAck}, {1}, {50}, ""},
         {"\x05\x02", {kAck, kAck}, {1, 1}, {50}, "\x02"},
@@ -58,8 +59,9 @@ TEST_F(InstrumentLinkTest, ChunksAreAnsweredOncePerKindAndFilteredIntoTermBuffer
          {kAck},
          {0},
          {},
-         "\x02"
-         "12.: \x03"},
+         "",
+         {"\x02"
+          "12.: \x03"}},
         {"\x06\x01\x7f\x80\xff\x1b", {}, {}, {}, ""},
         {"", {}, {}, {}, ""},
     };
@@ -76,6 +78,7 @@ TEST_F(InstrumentLinkTest, ChunksAreAnsweredOncePerKindAndFilteredIntoTermBuffer
         EXPECT_EQ(channel.sleepsBeforeWrite, c.sleepsBefore);
         EXPECT_EQ(caseSleeper.sleeps, c.sleeps);
         EXPECT_EQ(caseFields.TermBuffer, c.termBuffer);
+        EXPECT_EQ(caseLink.takeCompleteFrames(), c.completeFrames);
     }
 }
 
@@ -93,8 +96,71 @@ TEST_F(InstrumentLinkTest, FrameCharactersCollectAcrossChunksAndAnStxStartsAFram
             "24:03:15   12");
     deliver("\x02"
             "24:03:16   13\x03");
-    EXPECT_EQ(fields.TermBuffer, "\x02"
-                                 "24:03:16   13\x03");
+    EXPECT_EQ(link.takeCompleteFrames(), std::vector<std::string>{"\x02"
+                                                                  "24:03:16   13\x03"});
+    EXPECT_EQ(fields.TermBuffer, "");
+}
+
+// Each ETX completes a frame; frames wait in the order they came until intake takes them, and
+// only the noise in front of each STX is dropped.
+TEST_F(InstrumentLinkTest, EveryCompleteFrameOfAReadWaitsInOrder) {
+    const std::string frame1 = "\x02"
+                               "24:03:15    1\x03";
+    const std::string frame2 = "\x02"
+                               "24:03:15    2\x03";
+    const std::string frame3 = "\x02"
+                               "24:03:15    3\x03";
+    const struct {
+        const char* name;
+        std::vector<std::string> chunks;
+        std::vector<std::string> frames;
+        std::string termBuffer;
+    } cases[] = {
+        {"two frames in one read", {frame1 + frame2}, {frame1, frame2}, ""},
+        {"noise between them", {frame1 + "7 1:2 \x15 ." + frame2}, {frame1, frame2}, ""},
+        {"three frames and the start of a fourth",
+         {frame1 + frame2 + frame3 +
+          "\x02"
+          "24:0"},
+         {frame1, frame2, frame3},
+         "\x02"
+         "24:0"},
+        {"a frame cut by the next STX", {"\x02 24:03" + frame2}, {frame2}, ""},
+        {"frames across reads",
+         {frame1.substr(0, 5), frame1.substr(5) + frame2},
+         {frame1, frame2},
+         ""},
+        {"an ETX without an STX ends what came before it",
+         {"12 \x03" + frame1},
+         {"12 \x03", frame1},
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& chunk : c.chunks)
+            deliver(chunk);
+        EXPECT_EQ(link.takeCompleteFrames(), c.frames);
+        EXPECT_EQ(link.takeCompleteFrames(), std::vector<std::string>{}) << "taken once";
+        EXPECT_EQ(fields.TermBuffer, c.termBuffer);
+        fields.TermBuffer.clear();
+    }
+}
+
+// A line error or a new opening: what a line error ends is the frame under way; frames that
+// came whole stay. Opening the port anew starts with nothing.
+TEST_F(InstrumentLinkTest, LineErrorKeepsCompleteFramesAndOpeningForgetsThem) {
+    const std::string frame = "\x02"
+                              "24:03:15    1\x03";
+    deliver(frame + "\x02"
+                    "24:0");
+    link.TerminalError({serial::ceFrame});
+    EXPECT_EQ(fields.TermBuffer, "");
+    EXPECT_EQ(link.takeCompleteFrames(), std::vector<std::string>{frame});
+
+    deliver(frame);
+    link.LinkStop();
+    link.LinkStart();
+    EXPECT_EQ(link.takeCompleteFrames(), std::vector<std::string>{});
 }
 
 TEST_F(InstrumentLinkTest, ReadsExactlyTheCountItIsGiven) {
@@ -113,7 +179,7 @@ TEST_F(InstrumentLinkTest, NoiseWithoutEndNeverGrowsTermBufferPastItsCap) {
     EXPECT_FALSE(fields.TermBuffer.empty());
     // A frame after the noise still ends with its ETX.
     deliver("\x02 frame \x03");
-    EXPECT_EQ(fields.TermBuffer.back(), '\x03');
+    EXPECT_EQ(link.takeCompleteFrames(), std::vector<std::string>{"\x02  \x03"});
 }
 
 TEST_F(InstrumentLinkTest, PollsWithEnqEveryTwoSecondsOnlyWhileStarted) {

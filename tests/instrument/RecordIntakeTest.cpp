@@ -275,6 +275,102 @@ TEST_F(RecordIntakeTest, RecordsAreKeptReplacedShownOrDroppedBySequenceNumber) {
     }
 }
 
+// Several frames in one read are several carcasses, handled in the order they came: the weight
+// goes with the first record after it was typed, a new carcass after that finds none and is
+// dropped (and told), and a failure of one frame does not keep the next from its record.
+TEST_F(RecordIntakeTest, EveryFrameOfAReadIsARecordInTheOrderItCame) {
+    const std::string kLine11Again = gradingFrame("   11", "14.5", "62.0", "57.9");
+    const std::string kLine12 = gradingFrame("   12");
+    struct Told {
+        std::int32_t sequence;
+        bool dropped;
+        bool operator==(const Told&) const = default;
+    };
+    const struct {
+        const char* name;
+        std::int32_t lastSerial;
+        Lines grading, weight;
+        std::string read;
+        Lines gradingAfter, weightAfter;
+        std::vector<Told> told;
+        std::string failure; // empty: none
+    } cases[] = {
+        {"the weight goes with the first frame",
+         10,
+         {kLine10},
+         {kWeight10},
+         kLine11 + kLine12,
+         {kLine10, kLine11},
+         {kWeight10, kNowStamp + "  095.5"},
+         {{11, false}, {12, true}},
+         ""},
+        {"noise between the frames",
+         10,
+         {kLine10},
+         {kWeight10},
+         kLine11 + "7 1:2 \x15 ." + kLine12,
+         {kLine10, kLine11},
+         {kWeight10, kNowStamp + "  095.5"},
+         {{11, false}, {12, true}},
+         ""},
+        {"a new carcass, its repeat, then the next",
+         10,
+         {kLine10},
+         {kWeight10},
+         kLine11 + kLine11Again + kLine12,
+         {kLine10, kLine11Again},
+         {kWeight10, kNowStamp + "  095.5"},
+         {{11, false}, {11, false}, {12, true}},
+         ""},
+        {"a frame that does not read takes the weight; the next stands alone",
+         10,
+         {kLine10},
+         {kWeight10},
+         gradingFrame("1 1 1") + kLine11,
+         {kLine10},
+         {kWeight10},
+         {{0, false}, {11, true}},
+         "'1 1 1' is not a valid integer value"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        terminal.writes.clear();
+        gradingView.lines = c.grading;
+        weightView.lines = c.weight;
+        fields.LastSerial = c.lastSerial;
+        fields.PendingWeight = "095.5";
+        std::vector<Told> told;
+        intake.onRecordHandled = [&](const HandledRecord& record) {
+            told.push_back({record.sequence, record.droppedWithoutWeight});
+            EXPECT_EQ(record.at, loop.clock().now());
+        };
+        std::string failure;
+        try {
+            receiveFrame(c.read);
+        } catch (const framework::Exception& error) {
+            failure = error.what();
+        }
+        EXPECT_EQ(failure, c.failure);
+        EXPECT_EQ(told, c.told);
+        EXPECT_EQ(gradingView.lines, c.gradingAfter);
+        EXPECT_EQ(weightView.lines, c.weightAfter);
+        EXPECT_EQ(readFile(fields.WeightJournalPath) == kUntouched, c.weightAfter == c.weight);
+        // One ACK to the read's STX, then one per record.
+        EXPECT_EQ(terminal.writes, Lines(1 + c.told.size(), kAck));
+        EXPECT_EQ(fields.TermBuffer, "");
+        EXPECT_TRUE(link.polling());
+        EXPECT_EQ(fields.PendingWeight, "00000");
+    }
+    intake.onRecordHandled = nullptr;
+}
+
+TEST(DroppedRecordNotice, NamesTheNumberAndTheTime) {
+    const HandledRecord record{12, {year{2024} / 3 / 15, 8, 5, 59, 0}, true};
+    EXPECT_EQ(droppedRecordNotice(record), "08:05  Súly nélkül érkezett minősítés (sorszám: 12): "
+                                           "ez a hasított test nem került a naplóba.");
+}
+
 TEST_F(RecordIntakeTest, OutOfOrderKeepsMeasurementTextsAtZero) {
     fields.LastSerial = 11;
     fields.PendingWeight = "095.5";

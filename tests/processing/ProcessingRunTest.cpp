@@ -265,6 +265,29 @@ TEST_F(ProcessingRunTest, AnUnreadableMeasurementDropsTheRowButUsesItsNumber) {
     EXPECT_EQ(dayFile.State(), dayfile::DataSetState::Browse);
 }
 
+TEST_F(ProcessingRunTest, APairOutOfLayoutTakesNoNumberAndIsNamedInTheWarning) {
+    addPair("1", "095.5");
+    // The weight shifted by one character would read 95 instead of 95.5.
+    grading.appendLine(processing_testing::gradingLine("2", "12.5", "45.6", "57.3"));
+    weights.appendLine("o" + processing_testing::weightLine("095.5"));
+    // A frame with a noise character in front reads another carcass's sequence number.
+    grading.appendLine("7" + processing_testing::gradingLine("3", "12.5", "45.6", "57.3"));
+    weights.appendLine(processing_testing::weightLine("095.5"));
+    addPair("4", "101.0");
+
+    const processing::ProcessingResult result = run();
+
+    const auto rows = dayFileRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][1], "2");
+    EXPECT_EQ(rows[1][2], "101");
+    EXPECT_EQ(result.leftOutLines, (std::vector<int>{2, 3}));
+    ASSERT_EQ(person.shown.size(), 1u);
+    EXPECT_EQ(person.shown[0].text,
+              "2 vágás kimaradt a napi állományból, mert az adatai nem olvashatók!\r\n"
+              "A naplók érintett sorai: 2, 3");
+}
+
 TEST_F(ProcessingRunTest, WarnsAboutLeftOutPairsOnceTheFileIsSaved) {
     addPair("1", "095.5");
     addPair("2", "09x.5");

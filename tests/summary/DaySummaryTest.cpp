@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                    {Outcome::U, 2},
                    {Outcome::E, 2},
                    {Outcome::S, 2},
-                   {Outcome::NoClass, 2}},
+                   // -1.0 has no class; "100." does not fit the frame's "dd.d" at all.
+                   {Outcome::NoClass, 1},
+                   {Outcome::Unreadable, 1}},
                   13},
         CountCase{
             "weightBands",
@@ -107,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"17", "12.5", "45.6", "57.3", "09x.5"},
                    {"17", "1x.5", "45.6", "57.3", "095.5"},
                    {"17", "12.5", "4:.6", "57.3", "095.5"},
-                   {"17", "ab", "cd", "57.3", "030.0"},
+                   {"17", "a.b", "c.d", "57.3", "030.0"},
                    {"17", "12.5", "45.6", "5x.3", "030.0"}},
                   {{Outcome::Unreadable, 6}, {Outcome::Light, 1}},
                   7},
@@ -271,6 +273,14 @@ TEST_F(SummaryAgreesWithTheRunTest, ClassesAndLeftOutPairsMatchTheDayFile) {
     };
     for (const Pair& pair : pairs)
         append(grading, weights, pair);
+    // Lines out of the station's layout: a shifted frame, a shifted and a truncated weight.
+    grading.appendLine(" " + gradingLine("17", "12.5", "45.6", "57.3"));
+    weights.appendLine(weightLine("095.5"));
+    grading.appendLine(gradingLine("17", "12.5", "45.6", "57.3"));
+    weights.appendLine("o" + weightLine("095.5"));
+    grading.appendLine(gradingLine("17", "12.5", "45.6", "57.3"));
+    weights.appendLine(weightLine("095."));
+    const int shiftedLines = 3;
     categories.answers = {"M1"};
     const processing::ProcessingResult result = run();
     ASSERT_TRUE(result.completed);
@@ -291,7 +301,7 @@ TEST_F(SummaryAgreesWithTheRunTest, ClassesAndLeftOutPairsMatchTheDayFile) {
               result.leftOutLines.size());
     EXPECT_EQ(figures.count(Outcome::Unreadable) + figures.count(Outcome::NotGraded) +
                   static_cast<int>(dayFileRows().size()),
-              static_cast<int>(pairs.size()));
+              static_cast<int>(pairs.size()) + shiftedLines);
 }
 
 } // namespace

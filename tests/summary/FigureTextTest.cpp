@@ -88,6 +88,15 @@ TEST(SummaryTableTest, RowsCarryCountsSharesAndDashesForMeasuresWithoutValues) {
     EXPECT_TRUE(summary::figureNotes(figures).empty());
 }
 
+TEST(SummaryTableTest, NotesCountTheCarcassesDroppedForWantOfAWeight) {
+    DayFigures figures;
+    figures.droppedWithoutWeight = 3;
+    const auto notes = summary::figureNotes(figures);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_TRUE(notes[0].starts_with("3 minősítés súly nélkül érkezett")) << notes[0];
+    EXPECT_NE(notes[0].find("nem kerültek a naplóba"), std::string::npos) << notes[0];
+}
+
 TEST(SummaryTableTest, NotesTellOfLinesWithoutNumberAndJournalsOutOfStep) {
     DayFigures figures;
     figures.counts[static_cast<std::size_t>(Outcome::NotGraded)] = 2;

@@ -168,6 +168,28 @@ TEST_F(HeadlessProgram, RefusesToReplaceAFileThatIsNoLink) {
     EXPECT_EQ(testing_support::readFile(displayLink), "keep me");
 }
 
+// The package user's trial: the simulator points a station's data folder at itself, says what
+// it did, and the folder's settings name the links it keeps while it runs.
+TEST(ProgramOptions, StationFolderIsPointedAtTheDevicesAndTold) {
+    TempDir root;
+    const std::string station = root.path() + "station/";
+    Program program({"--headless", "--station-folder", station});
+    EXPECT_EQ(afterPrefix(program.readLine(), "terminal: ").rfind("/dev/pts/", 0), 0u);
+    EXPECT_EQ(afterPrefix(program.readLine(), "display: ").rfind("/dev/pts/", 0), 0u);
+    EXPECT_EQ(program.readLine(),
+              "station folder: " + station + " (laid out as a new station folder)");
+    EXPECT_EQ(program.readLine(), "station folder: di300.ini now names the simulated devices: "
+                                  "Terminal " +
+                                      station + "devices/terminal, Display " + station +
+                                      "devices/display");
+    EXPECT_TRUE(std::filesystem::is_symlink(station + "devices/terminal"));
+    const std::string ini = testing_support::readFile(station + "di300.ini");
+    EXPECT_NE(ini.find("[Terminal]\r\nPort=" + station + "devices/terminal\r\n"), std::string::npos)
+        << ini;
+    program.closeInput();
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST(ProgramOptions, AWrongOptionExitsWithUsage) {
     Program program({"--headless", "--seed", "many"});
     EXPECT_EQ(program.exitCode(), 2);

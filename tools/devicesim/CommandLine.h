@@ -13,7 +13,8 @@ struct CommandLine {
     SimulatorSettings simulator;
     RunnerSettings runner;
     bool headless = false;
-    std::string scriptPath; // empty: the script comes on standard input
+    std::string scriptPath;    // empty: the script comes on standard input
+    std::string stationFolder; // a station's data folder to point at the devices, or empty
     bool help = false;
 };
 

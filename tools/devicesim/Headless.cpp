@@ -1,5 +1,7 @@
 #include "devicesim/Headless.h"
 
+#include "devicesim/StationFolder.h"
+
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -75,9 +77,13 @@ int runHeadless(const CommandLine& commandLine) {
         }
     }
     try {
-        DeviceSimulator simulator(commandLine.simulator, log);
-        removeLinksOnSignal(commandLine.simulator, simulator);
+        SimulatorSettings settings = commandLine.simulator;
+        const std::string stationFolder =
+            prepareStationFolderOf(commandLine.stationFolder, settings);
+        DeviceSimulator simulator(settings, log);
+        removeLinksOnSignal(settings, simulator);
         announceDevices(simulator);
+        std::cout << stationFolder << std::flush;
         log("terminal on " + simulator.terminalPath() + ", display on " + simulator.displayPath());
         ScriptRunner runner(simulator, commandLine.runner, log);
         int exitCode = kExitDone;

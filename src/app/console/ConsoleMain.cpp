@@ -3,11 +3,13 @@
 // build under Wine). It opens the communication, runs until the weight journal holds the
 // given number of lines, closes the communication and ends; messages go to standard error.
 //
-// Usage: di300-console <program-directory> <weight-journal-lines> [limit-seconds]
+// Usage: di300-console <program-directory> <weight-journal-lines> [limit-seconds]; arguments
+// that do not fit end it with exit code 2 and the usage.
 
 #include "app/ProgramDirectoryLock.h"
 #include "app/Station.h"
 #include "app/SystemCritical.h"
+#include "app/console/ConsoleArguments.h"
 #include "app/console/ConsoleLoop.h"
 #include "framework/Clock.h"
 #include "framework/ErrorReport.h"
@@ -15,7 +17,9 @@
 
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -37,6 +41,10 @@ public:
     void setDisplayLed(bool on) override { log("Display", on); }
     void setOpenButtonCaption(const std::string&) override {}
     void showSiteValues(const app::SiteValues&) override {}
+    void showRecordNotice(const std::string& text) override {
+        if (!text.empty())
+            std::cerr << "di300-console: notice: " << text << std::endl;
+    }
     std::string dateText() const override {
         if (date_ == framework::kNullDate)
             return "    .  .  ";
@@ -58,16 +66,13 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: di300-console <program-directory> <weight-journal-lines> "
-                     "[limit-seconds]\n";
-        return 2;
+    const std::optional<app::ConsoleArguments> arguments =
+        app::parseConsoleArguments(std::vector<std::string>(argv + 1, argv + argc));
+    if (!arguments) {
+        std::cerr << app::consoleUsage();
+        return app::kConsoleUsageExitCode;
     }
-    std::string appDir = argv[1];
-    if (appDir.back() != '/' && appDir.back() != '\\')
-        appDir += '/';
-    const int wantedLines = std::stoi(argv[2]);
-    const seconds limit{argc > 3 ? std::stoi(argv[3]) : 300};
+    const std::string& appDir = arguments->appDir;
 
     // Two stations on one program directory would save over each other's journals.
     const app::ProgramDirectoryLock oneStation(appDir);
@@ -94,11 +99,12 @@ int main(int argc, char** argv) {
         station.closeDayFile = [] {};
         station.FormCreate();
         framework::runGuarded([&] { station.btn_OpenClick(); });
-        reached = loop.runUntil([&] { return weights.count() >= wantedLines; }, limit);
+        reached = loop.runUntil([&] { return weights.count() >= arguments->wantedLines; },
+                                arguments->limit);
         // What the last record posted (the journal save, the display) finishes first.
         loop.runUntil([] { return false; }, milliseconds(500));
-        framework::runGuarded([&] { station.btn_OpenClick(); });
-        station.FormClose();
+        // Closed as the window closes them: a port a lost device closed stays closed.
+        framework::runGuarded([&] { station.FormClose(); });
     }
     std::cerr << "di300-console: " << weights.count() << " weight lines, " << grading.count()
               << " grading lines" << std::endl;

@@ -1,6 +1,7 @@
 #include "app/qt/MainWindow.h"
 
 #include "app/qt/AboutBox.h"
+#include "app/qt/JournalMemo.h"
 #include "app/qt/MemoJournalView.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/TrafficWindow.h"
@@ -24,7 +25,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -35,6 +35,8 @@
 #include <QScopedValueRollback>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
 #include <QTimer>
@@ -75,31 +77,14 @@ QLabel* label(QWidget* parent, const QString& text, QPoint at, QWidget* buddy = 
     return shown;
 }
 
-// Alt letters of the buttons that cannot carry a mnemonic in their fixed captions.
-void setAltShortcut(QPushButton* button, Qt::Key key, const QString& hint) {
-    button->setShortcut(QKeySequence(Qt::ALT | key));
+// Alt letters of the buttons that cannot carry a mnemonic in their fixed captions. They
+// belong to the window, not to the button: a button's shortcut goes with its next caption.
+void bindAltKey(QWidget* window, QPushButton* button, Qt::Key key, const QString& hint) {
+    auto* shortcut = new QShortcut(QKeySequence(Qt::ALT | key), window);
+    shortcut->setObjectName(button->objectName() + QStringLiteral("_Alt"));
+    QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
     button->setToolTip(hint);
 }
-
-// Tab leaves a journal view, as a multi-line box does on the operators' platform, and so does
-// Ctrl+Tab: a TAB typed into a journal would make a line of its own kind and break the pairing
-// of the two journals. Everything else is typed as in any text box.
-class JournalMemo : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        if (event->key() != Qt::Key_Tab && event->key() != Qt::Key_Backtab) {
-            QPlainTextEdit::keyPressEvent(event);
-            return;
-        }
-        const bool backwards =
-            event->key() == Qt::Key_Backtab || event->modifiers().testFlag(Qt::ShiftModifier);
-        focusNextPrevChild(!backwards);
-        event->accept();
-    }
-};
 
 QPlainTextEdit* memo(QWidget* parent, QRect frame, const char* name) {
     auto* view = new JournalMemo(parent);
@@ -161,7 +146,8 @@ Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
 
     // The window keeps its designed size wherever that fits; on a smaller screen it may only be
     // smaller, and its contents scroll.
-    const QSize designed(905, 582 + menuBar()->sizeHint().height());
+    const QSize designed(905,
+                         582 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     setMaximumSize(designed + QSize(scrollBar, scrollBar));
     setMinimumSize(320, 200);
@@ -225,8 +211,8 @@ void Tfrm_DI300::buildControls() {
     btn_Open->setObjectName(QStringLiteral("btn_Open"));
     btn_Open->setGeometry(719, 221, 176, 27);
     connect(btn_Open, &QPushButton::clicked, this, &Tfrm_DI300::btn_OpenClick);
-    setAltShortcut(btn_Open, Qt::Key_O,
-                   QStringLiteral("Kommunikáció indítása és lezárása (Alt+O)"));
+    bindAltKey(this, btn_Open, Qt::Key_O,
+               QStringLiteral("Kommunikáció indítása és lezárása (Alt+O)"));
 
     auto* GroupBox5 = groupBox(Panel1, QString(), {720, 248, 176, 33});
     label(GroupBox5, QStringLiteral("Kijelző:"), {7, 12});
@@ -253,7 +239,7 @@ void Tfrm_DI300::buildControls() {
     btn_Feldolgozas->setObjectName(QStringLiteral("btn_Feldolgozas"));
     btn_Feldolgozas->setGeometry(728, 10, 150, 25);
     connect(btn_Feldolgozas, &QPushButton::clicked, this, &Tfrm_DI300::btn_FeldolgozasClick);
-    setAltShortcut(btn_Feldolgozas, Qt::Key_F, QStringLiteral("Feldolgozás (Alt+F)"));
+    bindAltKey(this, btn_Feldolgozas, Qt::Key_F, QStringLiteral("Feldolgozás (Alt+F)"));
 
     DBGrid1 = new QTableView(GroupBox3);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
@@ -269,6 +255,17 @@ void Tfrm_DI300::buildControls() {
     DBGrid1->setFont(arial(8));
     for (int column = 0; column < model->columnCount(); ++column)
         DBGrid1->setColumnWidth(column, model->columnWidth(column));
+
+    // A line that stays until the next record, not a box: the line goes on while it is read.
+    lbl_Rekord = new QLabel(this);
+    lbl_Rekord->setObjectName(QStringLiteral("lbl_Rekord"));
+    lbl_Rekord->setFont(arial(9, true));
+    QPalette warning = lbl_Rekord->palette();
+    warning.setColor(QPalette::WindowText, QColor(0xB0, 0x00, 0x00));
+    lbl_Rekord->setPalette(warning);
+    lbl_Rekord->setAccessibleName(QStringLiteral("Az utolsó minősítés"));
+    statusBar()->setSizeGripEnabled(false);
+    statusBar()->addWidget(lbl_Rekord, 1);
 }
 
 void Tfrm_DI300::buildMenu() {
@@ -500,6 +497,10 @@ void Tfrm_DI300::showSiteValues(const SiteValues& values) {
     ValEdit1->setText(framework::qStringFromCp1250(values.holdingCode));
     ValEdit2->setText(framework::qStringFromCp1250(values.serialNumber));
     ValEdit3->setText(framework::qStringFromCp1250(values.permitNumber));
+}
+
+void Tfrm_DI300::showRecordNotice(const std::string& text) {
+    lbl_Rekord->setText(QString::fromStdString(text));
 }
 
 std::string Tfrm_DI300::dateText() const {

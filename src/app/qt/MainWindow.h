@@ -61,6 +61,8 @@ public:
     TLed* LED1 = nullptr; // Terminal port
     TLed* LED2 = nullptr; // Display port
     QTableView* DBGrid1 = nullptr;
+    // The status bar's line about the last record, when the operator should read one.
+    QLabel* lbl_Rekord = nullptr;
     QAction* mnu_TermCS = nullptr;
     QAction* mnu_DispCS = nullptr;
     QAction* mnu_Kilepes = nullptr;
@@ -109,6 +111,7 @@ private:
     void setDisplayLed(bool on) override;
     void setOpenButtonCaption(const std::string& caption) override;
     void showSiteValues(const SiteValues& values) override;
+    void showRecordNotice(const std::string& text) override;
     std::string dateText() const override;
     std::chrono::year_month_day clearDate() override;
     std::chrono::year_month_day setDate(std::chrono::year_month_day date) override;

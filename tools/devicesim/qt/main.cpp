@@ -1,6 +1,7 @@
 // di300-sim: the station's two outside devices on pseudo-terminals, in a window or headless.
 #include "devicesim/CommandLine.h"
 #include "devicesim/Headless.h"
+#include "devicesim/StationFolder.h"
 #include "devicesim/qt/SimulatorWindow.h"
 
 #include <QApplication>
@@ -33,12 +34,15 @@ int main(int argc, char** argv) {
             window->appendLog(QString::fromStdString(line));
     };
     try {
+        const std::string stationFolder =
+            prepareStationFolderOf(commandLine.stationFolder, commandLine.simulator);
         DeviceSimulator simulator(commandLine.simulator, log);
         removeLinksOnSignal(commandLine.simulator, simulator);
         SimulatorWindow shown(simulator);
         window = &shown;
         shown.show();
         announceDevices(simulator);
+        std::cout << stationFolder << std::flush;
         const int result = application.exec();
         window = nullptr;
         return result;

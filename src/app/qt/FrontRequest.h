@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+class QSocketNotifier;
+class QWidget;
+
+namespace app {
+
+// A second start on a program directory brings the running station's window to the front, as
+// single-instance desktop programs do: the station listens on a local socket in its program
+// directory, and the second start knocks there before it ends. (A socket of the system's own;
+// Qt's network library would bring TLS and proxy libraries along for it.)
+inline const std::string kFrontSocketName = "di300.front";
+
+// Listens while it lives; each knock shows the window, restores it when minimized and raises
+// it. Only the station that holds the program directory's lock may listen: a socket a crashed
+// station left behind is replaced. Where no socket can be made (a path too long for one, a
+// file system without them) the station runs without it.
+class FrontRequestListener {
+public:
+    FrontRequestListener(const std::string& appDir, QWidget& window);
+    ~FrontRequestListener();
+    FrontRequestListener(const FrontRequestListener&) = delete;
+    FrontRequestListener& operator=(const FrontRequestListener&) = delete;
+
+    bool listening() const { return fd_ >= 0; }
+
+private:
+    void takeKnocks();
+    void bringToFront();
+
+    QWidget& window_;
+    std::string path_;
+    int fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+// Knocks at the station running on appDir; true when it was heard.
+bool askRunningStationToFront(const std::string& appDir);
+
+} // namespace app
