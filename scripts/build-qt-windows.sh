@@ -53,7 +53,7 @@ if ! grep -rqs 'deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
   "${sudo[@]}" apt-get update -qq
 fi
 (cd "$work" && apt-get source --download-only -qq "qt6-base=$qt_version" &&
-  dpkg-source -x ./*.dsc src >/dev/null)
+  dpkg-source -x ./*.dsc src) >"$work/source.log" 2>&1 || { tail -20 "$work/source.log" >&2; exit 1; }
 
 # Debian's host tools (moc, rcc, uic) build the Windows libraries; Qt6HostInfo lives in the
 # multiarch CMake folder.
@@ -69,6 +69,9 @@ cmake --build "$work/build" --parallel "${DI300_QT_JOBS:-$(nproc)}" >"$work/buil
   { tail -40 "$work/build.log" >&2; exit 1; }
 cmake --install "$work/build" >"$work/install.log" 2>&1 ||
   { tail -40 "$work/install.log" >&2; exit 1; }
+# Debian's patches and the exact options beside the build, for the LGPL's source offer.
+cp "$work/src/debian/patches/series" "$prefix/debian-patches-series"
+printf '%s\n' "${QT_CONFIGURE_OPTIONS[@]}" >"$prefix/configure-options"
 
 touch "$prefix/.complete"
 rm -rf "$work"

@@ -146,3 +146,36 @@ cmake --build "$linux_build" -j "$(nproc)" --target console_day_tests
 echo "Whole day under Wine (about a minute)"
 DI300_CONSOLE_WINE=$WINE64 DI300_CONSOLE_PROGRAM=$build_dir/src/app/console/di300-console.exe \
   "$linux_build/tests/e2e/console_day_tests"
+
+# --- The station people use: di300.exe with its window, packed (zip and installer), installed
+# silently into the prefix, then a whole day in its real window on a virtual X display.
+package_dir=$(realpath -m "${STATION_WINDOWS_PACKAGE_BUILD:-$build_dir-qt}")
+bash "$STATION_ROOT/scripts/package-windows.sh" "$package_dir"
+STATION_PACKAGES=(xvfb xdotool imagemagick)
+station_install_packages
+
+# A virtual screen of the line PCs' size; the Wine session starts again on it so its desktop
+# process draws there.
+"$WINESERVER" -k >/dev/null 2>&1 || true
+"$WINESERVER" -w >/dev/null 2>&1 || true
+display_number=90
+while [ -e "/tmp/.X$display_number-lock" ]; do display_number=$((display_number + 1)); done
+Xvfb ":$display_number" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+helper_pids+=($!)
+export DISPLAY=:$display_number
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_dir/CMakeCache.txt")
+installed="$WINEPREFIX/drive_c/Program Files/di300"
+rm -rf "$installed"
+"$WINE64" "$package_dir/di300-$version-setup.exe" /S </dev/null >/dev/null 2>&1
+"$WINESERVER" -w >/dev/null 2>&1 || true
+[ -f "$installed/di300.exe" ] || { echo "The installer put no di300.exe into $installed" >&2; exit 1; }
+echo "Installed silently: $installed"
+
+cmake --build "$linux_build" -j "$(nproc)" --target windows_day_tests
+echo "A day in the Windows station's window under Wine (a few minutes)"
+DI300_WINE=$WINE64 DI300_WINDOWS_STATION="$installed/di300.exe" \
+  DI300_SCREENSHOT="$package_dir/windows-station.png" \
+  "$linux_build/tests/e2e/windows_day_tests"
+echo "Screenshots: $package_dir/windows-station.png, windows-station-summary.png"

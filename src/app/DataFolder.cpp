@@ -1,5 +1,6 @@
 #include "app/DataFolder.h"
 
+#include "app/ProgramDirectoryLock.h"
 #include "framework/SafeFile.h"
 
 #include <filesystem>
@@ -19,7 +20,8 @@ const std::string kNewSettings = "[Terminal]\r\nPort=COM1\r\n"
                                  "[Display]\r\nPort=COM2\r\n"
                                  "[Site]\r\nHoldingCode=\r\nSerialNumber=\r\nPermitNumber=\r\n";
 
-// New, empty, or with only what prepareDataFolder lays out before its settings file.
+// New, empty, or with only what prepareDataFolder lays out before its settings file and what a
+// station keeps there while it runs.
 bool holdsNothingOfItsOwn(const std::string& folder) {
     std::error_code error;
     if (!std::filesystem::exists(folder, error))
@@ -29,7 +31,9 @@ bool holdsNothingOfItsOwn(const std::string& folder) {
         return false;
     for (const auto& entry : entries) {
         const std::string name = entry.path().filename().string();
-        if (name != "TERM" && name != "DATA" && name != kCategoriesFileName)
+        // The lock and the knock socket are left by a start that found the folder unprepared.
+        if (name != "TERM" && name != "DATA" && name != kCategoriesFileName &&
+            name != ProgramDirectoryLock::kFileName && name != kFrontSocketName)
             return false;
     }
     return true;

@@ -25,6 +25,8 @@ struct DataFolderChoice {
 
 inline const std::string kSettingsFileName = "di300.ini";
 inline const std::string kCategoriesFileName = "seuropk.txt";
+// The socket a second start knocks at while a station runs on the folder.
+inline const std::string kFrontSocketName = "di300.front";
 
 // The program directory: DI300_APPDIR when set; the program's folder when it holds a
 // di300.ini; otherwise "di300" under the XDG data home (an absolute XDG_DATA_HOME, else

@@ -15,6 +15,7 @@
 #include "framework/qt/QtLog.h"
 #include "framework/qt/QtMainThread.h"
 #include "framework/qt/QtTimer.h"
+#include "framework/qt/StationFonts.h"
 
 #include <QApplication>
 #include <iostream>
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     app::WindowSystemStartGuard windowSystemStart;
     QApplication application(argc, argv);
     windowSystemStart.started();
+    framework::installStationFonts();
     app::setApplicationTitle(app::kStationTitle);
     app::applyDesktopIdentity();
     framework::installQtLog();

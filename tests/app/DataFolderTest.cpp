@@ -134,6 +134,7 @@ TEST_F(DataFolderPreparationTest, ChosenFolderIsPreparedOnlyWhenItIsTheStationsT
         {"new named", DataFolderKind::Named, {}, true},
         {"empty named", DataFolderKind::Named, {""}, true},
         {"named, cut short", DataFolderKind::Named, {"TERM/", "seuropk.txt"}, true},
+        {"named, left by an unprepared start", DataFolderKind::Named, {"di300.lock"}, true},
         {"named, other files", DataFolderKind::Named, {"notes.txt"}, false},
         {"named, set up", DataFolderKind::Named, {"di300.ini"}, false},
         {"new per-user", DataFolderKind::PerUser, {}, true},

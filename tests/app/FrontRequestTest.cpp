@@ -38,6 +38,8 @@ TEST(FrontRequestTest, AKnockRestoresAndRaisesTheMinimizedWindow) {
     ASSERT_TRUE(processEventsUntil([&] { return window.isMinimized(); }));
     app::FrontRequestListener listener(dir.path(), window);
     ASSERT_TRUE(listener.listening());
+    EXPECT_EQ(std::filesystem::status(dir.path() + app::kFrontSocketName).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
     EXPECT_TRUE(app::askRunningStationToFront(dir.path()));
     EXPECT_TRUE(processEventsUntil([&] { return !window.isMinimized(); }));

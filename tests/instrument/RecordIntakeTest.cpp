@@ -365,6 +365,26 @@ TEST_F(RecordIntakeTest, EveryFrameOfAReadIsARecordInTheOrderItCame) {
     intake.onRecordHandled = nullptr;
 }
 
+// Two wake-ups of the port can be read at once, so an RxFlag may find its frame handled already
+// and only the start of the next one collected: it waits for its own ETX, weight and all.
+TEST_F(RecordIntakeTest, AnRxFlagWithoutACompleteFrameChangesNothing) {
+    fields.LastSerial = 10;
+    fields.PendingWeight = "095.5";
+    receiveFrame("\x02"
+                 "24:03:15   11");
+    EXPECT_EQ(terminal.writes, Lines{kAck}) << "only the ACK to the STX";
+    EXPECT_EQ(fields.TermBuffer, "\x02"
+                                 "24:03:15   11");
+    EXPECT_EQ(fields.PendingWeight, "095.5");
+    EXPECT_TRUE(display.shown.empty());
+
+    terminal.receive(kLine11.substr(14));
+    link.TerminalRxChar(terminal.pending());
+    intake.TerminalRxFlag();
+    EXPECT_EQ(gradingView.lines, Lines{kLine11});
+    EXPECT_EQ(weightView.lines, Lines{kNowStamp + "  095.5"});
+}
+
 TEST(DroppedRecordNotice, NamesTheNumberAndTheTime) {
     const HandledRecord record{12, {year{2024} / 3 / 15, 8, 5, 59, 0}, true};
     EXPECT_EQ(droppedRecordNotice(record), "08:05  Súly nélkül érkezett minősítés (sorszám: 12): "

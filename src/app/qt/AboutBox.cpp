@@ -1,6 +1,7 @@
 #include "app/qt/AboutBox.h"
 
 #include "framework/Operator.h"
+#include "framework/qt/StationFonts.h"
 
 #include <QFont>
 #include <QFrame>
@@ -64,7 +65,7 @@ Tfrm_AboutBox::Tfrm_AboutBox(const QString& versionText, QWidget* parent) : QDia
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(313, 216);
-    QFont base(QStringLiteral("Arial"));
+    QFont base(framework::kStationSans);
     base.setStyleHint(QFont::SansSerif);
     base.setPixelSize(11);
     setFont(base);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/DataFolder.h"
+
 #include <memory>
 #include <string>
 
@@ -11,8 +13,8 @@ namespace app {
 // A second start on a program directory brings the running station's window to the front, as
 // single-instance desktop programs do: the station listens on a local socket in its program
 // directory, and the second start knocks there before it ends. (A socket of the system's own;
-// Qt's network library would bring TLS and proxy libraries along for it.)
-inline const std::string kFrontSocketName = "di300.front";
+// Qt's network library would bring TLS and proxy libraries along for it.) The socket is
+// kFrontSocketName.
 
 // Listens while it lives; each knock shows the window, restores it when minimized and raises
 // it. Only the station that holds the program directory's lock may listen: a socket a crashed

@@ -48,11 +48,9 @@ FrontRequestListener::FrontRequestListener(const std::string& appDir, QWidget& w
         return;
     }
     ::unlink(path_.c_str());
-    // Only the user's own programs may knock.
-    const mode_t umaskBefore = ::umask(0077);
-    const bool bound = ::bind(fd, asGeneric(address), sizeof address) == 0;
-    ::umask(umaskBefore);
-    if (!bound || ::listen(fd, 4) != 0) {
+    // Only the user's own programs may knock (connecting needs write permission on the file).
+    if (::bind(fd, asGeneric(address), sizeof address) != 0 || ::chmod(path_.c_str(), 0600) != 0 ||
+        ::listen(fd, 4) != 0) {
         logNoSocket(path_, std::strerror(errno));
         ::close(fd);
         return;

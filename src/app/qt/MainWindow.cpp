@@ -10,6 +10,7 @@
 #include "dayfile/qt/DataSetTableModel.h"
 #include "framework/ErrorReport.h"
 #include "framework/qt/QtText.h"
+#include "framework/qt/StationFonts.h"
 #include "processing/ProcessingRun.h"
 #include "processing/qt/SeuropKDialog.h"
 #include "serial/qt/ComSetupDialog.h"
@@ -46,7 +47,7 @@ namespace app {
 namespace {
 
 QFont arial(int points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"), points);
+    QFont font(framework::kStationSans, points);
     font.setStyleHint(QFont::SansSerif);
     font.setBold(bold);
     return font;
@@ -54,7 +55,7 @@ QFont arial(int points, bool bold = false) {
 
 // The journal views line up their columns in a fixed-pitch font.
 QFont courier() {
-    QFont font(QStringLiteral("Courier New"), 8);
+    QFont font(framework::kStationMono, 8);
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
     return font;

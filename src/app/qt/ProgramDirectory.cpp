@@ -33,9 +33,15 @@ DataFolderChoice chooseProgramDirectory() {
 }
 
 std::string installedCategoryTemplate() {
+#ifdef _WIN32
+    // The Windows program folder holds di300.exe with share\seuropk.txt below it.
+    return fileSystemBytes(QCoreApplication::applicationDirPath() +
+                           QStringLiteral("/share/seuropk.txt"));
+#else
     // bin/di300 beside share/di300/, wherever the package or `cmake --install` put them.
     return fileSystemBytes(QCoreApplication::applicationDirPath() +
                            QStringLiteral("/../share/di300/seuropk.txt"));
+#endif
 }
 
 } // namespace app

@@ -4,6 +4,7 @@
 #include "app/TrafficLine.h"
 #include "framework/ErrorReport.h"
 #include "framework/SafeFile.h"
+#include "framework/qt/StationFonts.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -28,7 +29,7 @@ TrafficWindow::TrafficWindow(Station& station, QWidget* parent)
     view->setReadOnly(true);
     view->setLineWrapMode(QPlainTextEdit::NoWrap);
     view->setMaximumBlockCount(kMaxLines);
-    QFont fixed(QStringLiteral("Courier New"), 9);
+    QFont fixed(framework::kStationMono, 9);
     fixed.setStyleHint(QFont::TypeWriter);
     view->setFont(fixed);
     view->setAccessibleName(QStringLiteral("Forgalom a soros vonalakon"));

@@ -1,6 +1,7 @@
 #include "serial/qt/ComSetupDialog.h"
 
 #include "framework/qt/QtText.h"
+#include "framework/qt/StationFonts.h"
 #include "serial/InstalledPorts.h"
 #include "serial/SettingsText.h"
 
@@ -193,7 +194,7 @@ void TComComboBox::ApplyToPort() {
 TComSetupFrm::TComSetupFrm(QWidget* parent, PortLister listPorts) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Setup"));
     setFixedSize(231, 216);
-    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(QFont(framework::kStationSans, 8));
 
     auto* settings = new QGroupBox(QStringLiteral(" Settings "), this);
     settings->setGeometry(8, 8, 217, 169);

@@ -3,6 +3,7 @@
 #include "framework/Exception.h"
 #include "framework/SafeFile.h"
 #include "framework/qt/QtText.h"
+#include "framework/qt/StationFonts.h"
 #include "summary/FigureText.h"
 #include "summary/SummaryTable.h"
 #include "summary/qt/BarChartView.h"
@@ -30,7 +31,7 @@ QString text(const std::string& utf8) {
 }
 
 QFont reportFont(double points, bool bold = false) {
-    QFont font(QStringLiteral("Arial"));
+    QFont font(framework::kStationSans);
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);

@@ -94,7 +94,7 @@ TSummaryWindow::TSummaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     lbl_Megjegyzes = new QLabel(this);
     lbl_Megjegyzes->setObjectName(QStringLiteral("lbl_Megjegyzes"));
     lbl_Megjegyzes->setWordWrap(true);
-    btn_Jelentes = new QPushButton(QStringLiteral("Napi jelentés (PDF)"), this);
+    btn_Jelentes = new QPushButton(QStringLiteral("Napi &jelentés (PDF)"), this);
     btn_Jelentes->setObjectName(QStringLiteral("btn_Jelentes"));
     connect(btn_Jelentes, &QPushButton::clicked, this, [this] {
         if (onReport)

@@ -142,7 +142,8 @@ bool TDateEdit::runExitCheck() {
     if (!hasFocus())
         setFocus(Qt::OtherFocusReason);
     // Posted, so the error box never opens in the middle of a focus change.
-    const std::string message = "'" + text().toStdString() + "' is not a valid date";
+    const std::string message =
+        QStringLiteral("'%1' is not a valid date").arg(text()).toStdString();
     QMetaObject::invokeMethod(
         this,
         [this, message] {
