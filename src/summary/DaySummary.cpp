@@ -49,13 +49,7 @@ void DaySummary::follow(const instrument::JournalView& grading,
 
 void DaySummary::push(const Carcass& carcass) {
     Measures measures = measuresUpTo_.empty() ? Measures{} : measuresUpTo_.back();
-    if (isClass(carcass.outcome)) {
-        measures.lean.add(carcass.lean);
-        measures.backfat.add(carcass.backfat);
-        measures.loin.add(carcass.loin);
-    }
-    if (hasWeight(carcass))
-        measures.weight.add(carcass.weight);
+    measures.add(carcass);
     measuresUpTo_.push_back(measures);
 
     ++figures_.counts[static_cast<std::size_t>(carcass.outcome)];

@@ -3,10 +3,10 @@
 #include "instrument/JournalView.h"
 #include "processing/JournalPair.h"
 #include "summary/CarcassOutcome.h"
+#include "summary/FigureRules.h"
 #include "summary/Histogram.h"
 
 #include <array>
-#include <limits>
 #include <vector>
 
 namespace summary {
@@ -15,24 +15,6 @@ namespace summary {
 inline constexpr int kWeightBarWidth = 2;
 static_assert(processing::kNormalWeightFromKg % kWeightBarWidth == 0 &&
               processing::kNormalWeightToKg % kWeightBarWidth == 0);
-
-// Count, sum and extremes of one measurement.
-struct Measure {
-    int count = 0;
-    double sum = 0;
-    double min = std::numeric_limits<double>::infinity();
-    double max = -std::numeric_limits<double>::infinity();
-
-    void add(double value) {
-        ++count;
-        sum += value;
-        min = value < min ? value : min;
-        max = value > max ? value : max;
-    }
-    double mean() const { return count > 0 ? sum / count : 0; }
-
-    bool operator==(const Measure&) const = default;
-};
 
 // The day at a glance, as the processing run would classify it.
 struct DayFigures {
@@ -85,10 +67,6 @@ public:
     const std::vector<Carcass>& carcasses() const { return carcasses_; }
 
 private:
-    struct Measures {
-        Measure weight, lean, backfat, loin;
-    };
-
     void push(const Carcass& carcass);
     void pop();
     void publishMeasures();

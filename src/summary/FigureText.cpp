@@ -16,6 +16,13 @@ std::string decimalText(double value, int decimals) {
     return result;
 }
 
+std::string dateText(std::chrono::year_month_day date) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d.%02u.%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
 std::string percentText(double percent) {
     return decimalText(percent, 1) + " %";
 }

@@ -108,7 +108,7 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
                 menu << "  " + item->text().remove(QLatin1Char('&'));
     }
     EXPECT_EQ(menu, (QStringList{"Kommunikációs beállítások", "  Terminál", "  Kijelző",
-                                 "Összesítő", "Forgalom", "Kilépés", "Névjegy"}));
+                                 "Összesítő", "Időszak", "Forgalom", "Kilépés", "Névjegy"}));
 
     QHeaderView* header = w.DBGrid1->horizontalHeader();
     ASSERT_EQ(header->count(), 11);
@@ -156,7 +156,8 @@ TEST_F(MainWindowTest, FieldsLampsAndAltLettersForKeyboardsAndScreenReaders) {
         claim(shortcut->key().toString(), shortcut->objectName());
     EXPECT_EQ(altLetters["Alt+O"], QString("btn_Open_Alt"));
     EXPECT_EQ(altLetters["Alt+F"], QString("btn_Feldolgozas_Alt"));
-    EXPECT_EQ(altLetters.size(), 12u);
+    EXPECT_EQ(altLetters["Alt+I"], QString("&Időszak"));
+    EXPECT_EQ(altLetters.size(), 13u);
 
     EXPECT_EQ(w.LED1->accessibleName(), QString("UF-300: zárva"));
     EXPECT_EQ(w.LED2->accessibleName(), QString("Kijelző: zárva"));

@@ -1,5 +1,6 @@
 // Takes the pictures of the README: the main window, the about box, the port setup dialog, the
-// report of a lost device, the day's summary, the traffic view, each as the station shows them. Run
+// report of a lost device, the day's summary, the period view with its control chart, the traffic
+// view, each as the station shows them. Run
 // under a real X server (xvfb-run) for real fonts:
 //   xvfb-run -a build/tests/app/app_screenshots docs/
 #include "ModalDriver.h"
@@ -14,10 +15,14 @@
 #include "app/qt/TrafficWindow.h"
 #include "serial/StationPorts.h"
 #include "serial/qt/ComSetupDialog.h"
+#include "summary/qt/ControlChartView.h"
+#include "summary/qt/PeriodWindow.h"
 #include "summary/qt/SummaryWindow.h"
 #include "widgets/qt/DateEdit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QPixmap>
 #include <QPlainTextEdit>
@@ -26,6 +31,7 @@
 #include <filesystem>
 #include <iostream>
 #include <random>
+#include <thread>
 
 namespace {
 
@@ -141,6 +147,78 @@ int main(int argc, char** argv) {
         std::cerr << "cannot draw the report's first page (pdftoppm)\n";
     if (const char* keep = std::getenv("DI300_KEEP_REPORT"))
         std::filesystem::copy_file(report, keep, std::filesystem::copy_options::overwrite_existing);
+
+    // Four weeks of day files whose lean walks up in the last days, as a drifting probe would
+    // show, for the period view; its limits from the first three weeks.
+    std::filesystem::create_directories(programDir.file("DATA"));
+    for (int back = 27; back >= 0; --back) {
+        const std::chrono::year_month_day date{
+            std::chrono::sys_days{std::chrono::year{2024} / 3 / 15} - std::chrono::days{back}};
+        const auto weekday = std::chrono::weekday{std::chrono::sys_days{date}};
+        if (weekday == std::chrono::Sunday)
+            continue;
+        const double drift = back < 4 ? (4 - back) * 0.9 : 0;
+        std::normal_distribution<double> dayLean(57.4 + drift, 3.6);
+        std::string rows;
+        for (int carcass = 1; carcass <= 400; ++carcass) {
+            const double kg = std::clamp(weight(random), 44.0, 136.0);
+            const double percent = std::clamp(dayLean(random), 40.5, 68.0);
+            const bool normal = kg >= 50 && kg <= 120;
+            const char* letter = kg < 50         ? "SA"
+                                 : kg > 120      ? "M1"
+                                 : percent >= 60 ? "S"
+                                 : percent >= 55 ? "E"
+                                 : percent >= 50 ? "U"
+                                 : percent >= 45 ? "R"
+                                                 : "O";
+            char line[160];
+            std::snprintf(
+                line, sizeof line,
+                "%04d.%02u.%02u\t%d\t%.1f\t%.0f\t%.0f\t%.1f\t%s\t06:%02d\t042\tA1-234\t1234561\r\n",
+                static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                static_cast<unsigned>(date.day()), carcass, kg,
+                normal ? std::clamp(backfat(random) - drift, 5.0, 35.0) : 0.0,
+                normal ? std::clamp(loin(random), 35.0, 80.0) : 0.0, normal ? percent : 0.0, letter,
+                carcass % 60);
+            std::string text = line;
+            for (std::size_t at = 11; at < text.size(); ++at) {
+                if (text[at] == '.')
+                    text[at] = ',';
+            }
+            rows += text;
+        }
+        char name[32];
+        std::snprintf(name, sizeof name, "DATA/M%02d%02u%02u.txt",
+                      static_cast<int>(date.year()) % 100, static_cast<unsigned>(date.month()),
+                      static_cast<unsigned>(date.day()));
+        testing_support::writeFile(programDir.file(name), rows);
+    }
+    window.mnu_IdoszakClick();
+    summary::TPeriodWindow* period = window.frm_Idoszak;
+    period->chk_Viszonyitas->setChecked(true);
+    period->de_ViszTol->setDate(QDate(2024, 2, 17));
+    period->de_ViszIg->setDate(QDate(2024, 3, 9));
+    period->load();
+    while (period->loading()) {
+        QApplication::processEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    period->resize(1400, 820);
+    save(period, target + "/period-view.png");
+    summary::ControlChartView chart;
+    chart.setChart(period->leanChart());
+    chart.resize(760, 340);
+    save(&chart, target + "/period-chart.png");
+    // The first page of that period's report.
+    const std::string periodReport = programDir.file("DATA/period.pdf");
+    period->askSavePath = [&](const QString&, const QString&) {
+        return QString::fromStdString(periodReport);
+    };
+    period->savePdf();
+    const std::string draw = "pdftoppm -png -r 70 -f 1 -l 1 -singlefile '" + periodReport + "' '" +
+                             target.toStdString() + "/period-report'";
+    if (std::system(draw.c_str()) != 0)
+        std::cerr << "cannot draw the period report's first page (pdftoppm)\n";
 
     // The traffic view while a carcass is weighed and graded, the devices on pseudo-terminals.
     testing_support::PtyPair instrument;

@@ -1,12 +1,11 @@
 #include "summary/qt/DayReport.h"
 
 #include "JournalLines.h"
+#include "PdfText.h"
 #include "TempDir.h"
 #include "framework/SafeFile.h"
 
-#include <QRegularExpression>
 #include <QTest>
-#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <optional>
@@ -17,35 +16,9 @@ namespace {
 using processing_testing::gradingLine;
 using processing_testing::weightLine;
 
-// What a program prints on its standard output.
-std::string outputOf(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-// The text of the report's pages (all, or from first to last), blanks run together so the
-// columns of a row read as one line.
-std::string pageText(const std::string& path, int first = 0, int last = 0) {
-    std::string command = "pdftotext -layout -enc UTF-8";
-    if (first > 0)
-        command += " -f " + std::to_string(first) + " -l " + std::to_string(last);
-    QString text = QString::fromStdString(outputOf(command + " '" + path + "' - 2>&1"));
-    text.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
-    text.replace(QStringLiteral("\n "), QStringLiteral("\n"));
-    return text.toStdString();
-}
-
-int pageCount(const std::string& path) {
-    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    const auto match = pages.match(QString::fromStdString(outputOf("pdfinfo '" + path + "'")));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
+using pdf_testing::outputOf;
+using pdf_testing::pageCount;
+using pdf_testing::pageText;
 
 class DayReportTest : public testing::Test {
 protected:

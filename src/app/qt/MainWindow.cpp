@@ -9,13 +9,17 @@
 #include "dayfile/DayFile.h"
 #include "dayfile/qt/DataSetTableModel.h"
 #include "framework/ErrorReport.h"
+#include "framework/PathSeparator.h"
 #include "framework/qt/QtText.h"
 #include "framework/qt/StationFonts.h"
 #include "processing/ProcessingRun.h"
 #include "processing/qt/SeuropKDialog.h"
 #include "serial/qt/ComSetupDialog.h"
+#include "summary/LocalPeriod.h"
 #include "summary/ReportPath.h"
 #include "summary/qt/DayReport.h"
+#include "summary/qt/PeriodWindow.h"
+#include "summary/qt/ReportLook.h"
 #include "summary/qt/SummaryWindow.h"
 #include "widgets/qt/DateEdit.h"
 #include "widgets/qt/ValidateEdit.h"
@@ -110,6 +114,13 @@ widgets::TValidateEdit* validateEdit(QWidget* parent, QRect frame, const char* n
 QString siteSettingHint(const char* key) {
     return QStringLiteral("Csak olvasható. Beállítása: di300.ini, [Site] szakasz, %1 kulcs.")
         .arg(QLatin1String(key));
+}
+
+// "yyyy.mm.dd HH:MM", when a report was made.
+QString minuteText(const framework::DateTime& time) {
+    return QString::asprintf("%04d.%02u.%02u %02d:%02d", static_cast<int>(time.date.year()),
+                             static_cast<unsigned>(time.date.month()),
+                             static_cast<unsigned>(time.date.day()), time.hour, time.minute);
 }
 
 } // namespace
@@ -276,6 +287,7 @@ void Tfrm_DI300::buildMenu() {
     mnu_TermCS = mnu_KommBeall->addAction(QStringLiteral("&Terminál"));
     mnu_DispCS = mnu_KommBeall->addAction(QStringLiteral("&Kijelző"));
     mnu_Osszesito = MainMenu1->addAction(QStringLiteral("Össz&esítő"));
+    mnu_Idoszak = MainMenu1->addAction(QStringLiteral("&Időszak"));
     mnu_Forgalom = MainMenu1->addAction(QStringLiteral("Fo&rgalom"));
     mnu_Kilepes = MainMenu1->addAction(QStringLiteral("Ki&lépés"));
     mnu_About = MainMenu1->addAction(QStringLiteral("&Névjegy"));
@@ -285,6 +297,7 @@ void Tfrm_DI300::buildMenu() {
     connect(mnu_Kilepes, &QAction::triggered, this, &Tfrm_DI300::mnu_KilepesClick);
     connect(mnu_About, &QAction::triggered, this, &Tfrm_DI300::mnu_AboutClick);
     connect(mnu_Osszesito, &QAction::triggered, this, &Tfrm_DI300::mnu_OsszesitoClick);
+    connect(mnu_Idoszak, &QAction::triggered, this, &Tfrm_DI300::mnu_IdoszakClick);
 }
 
 void Tfrm_DI300::FormCreate() {
@@ -311,6 +324,8 @@ void Tfrm_DI300::closeEvent(QCloseEvent* event) {
         closed_ = true;
         if (frm_Osszesito)
             frm_Osszesito->close();
+        if (frm_Idoszak)
+            frm_Idoszak->close();
         FormClose();
         // While the window still stands: once it is gone the program's loop ends with it.
         showHeldErrorBoxes();
@@ -410,6 +425,25 @@ void Tfrm_DI300::mnu_OsszesitoClick() {
     });
 }
 
+void Tfrm_DI300::mnu_IdoszakClick() {
+    framework::runGuarded([this] {
+        if (!frm_Idoszak) {
+            const std::string& appDir = station_->fields().AppDir;
+            std::vector<summary::TPeriodWindow::Source> sources{
+                {QStringLiteral("ez az állomás (DATA mappa)"), summary::localPeriodSource(appDir)}};
+            frm_Idoszak =
+                new summary::TPeriodWindow(std::move(sources), clock_.today(),
+                                           appDir + "DATA" + framework::kPathSeparator, this);
+            frm_Idoszak->madeAt = [this] { return minuteText(clock_.now()); };
+            frm_Idoszak->show();
+            frm_Idoszak->load();
+        }
+        frm_Idoszak->show();
+        frm_Idoszak->raise();
+        frm_Idoszak->activateWindow();
+    });
+}
+
 void Tfrm_DI300::showSummary() {
     if (frm_Osszesito && frm_Osszesito->isVisible())
         frm_Osszesito->showFigures(station_->summary().figures(), DateEdit1->text());
@@ -433,13 +467,7 @@ std::optional<summary::DayReportHeader> Tfrm_DI300::dayReportHeader() {
     station_->rebuildSummary();
     const framework::DateTime now = clock_.now();
     return summary::DayReportHeader{
-        DateEdit1->text(),
-        ValEdit1->text(),
-        ValEdit2->text(),
-        ValEdit3->text(),
-        QString::asprintf("%04d.%02u.%02u %02d:%02d", static_cast<int>(now.date.year()),
-                          static_cast<unsigned>(now.date.month()),
-                          static_cast<unsigned>(now.date.day()), now.hour, now.minute),
+        DateEdit1->text(), ValEdit1->text(), ValEdit2->text(), ValEdit3->text(), minuteText(now),
     };
 }
 
@@ -473,6 +501,8 @@ void Tfrm_DI300::printDayReport() {
     dialog.setWindowTitle(QStringLiteral("Nyomtatás"));
     if (dialog.exec() != QDialog::Accepted)
         return;
+    // The report measures its pages at its own resolution, on paper as in the PDF.
+    printer.setResolution(summary::kReportResolution);
     // The journals may have grown while the dialog was open; the pages show them as they are.
     station_->rebuildSummary();
     frm_Osszesito->showStatus(summary::paintDayReport(printer, *header, station_->summary())

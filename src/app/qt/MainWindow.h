@@ -29,6 +29,7 @@ class ManualCategoryChoice;
 
 namespace summary {
 class TSummaryWindow;
+class TPeriodWindow;
 } // namespace summary
 
 namespace app {
@@ -69,8 +70,11 @@ public:
     QAction* mnu_About = nullptr;
     QAction* mnu_Forgalom = nullptr;
     QAction* mnu_Osszesito = nullptr;
+    QAction* mnu_Idoszak = nullptr;
     // The day's summary, made when the menu command first opens it.
     summary::TSummaryWindow* frm_Osszesito = nullptr;
+    // The period view, made when the menu command first opens it.
+    summary::TPeriodWindow* frm_Idoszak = nullptr;
     dayfile::TCsvDataSet CsvDS;
 
 public Q_SLOTS:
@@ -84,6 +88,7 @@ public Q_SLOTS:
     void mnu_KilepesClick();
     void mnu_ForgalomClick();
     void mnu_OsszesitoClick();
+    void mnu_IdoszakClick();
     void btn_JelentesClick();
     void btn_NyomtatasClick();
 

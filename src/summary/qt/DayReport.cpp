@@ -3,10 +3,10 @@
 #include "framework/Exception.h"
 #include "framework/SafeFile.h"
 #include "framework/qt/QtText.h"
-#include "framework/qt/StationFonts.h"
 #include "summary/FigureText.h"
 #include "summary/SummaryTable.h"
 #include "summary/qt/BarChartView.h"
+#include "summary/qt/ReportLook.h"
 
 #include <QBuffer>
 #include <QDesktopServices>
@@ -24,63 +24,8 @@ namespace summary {
 
 namespace {
 
-constexpr int kResolution = 300;
-
 QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
-}
-
-QFont reportFont(double points, bool bold = false) {
-    QFont font(framework::kStationSans);
-    font.setStyleHint(QFont::SansSerif);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-double millimetres(const QPaintDevice& device, double mm) {
-    return mm * device.logicalDpiY() / 25.4;
-}
-
-// One table drawn cell by cell: the first column left-aligned, the others right-aligned.
-struct TableLayout {
-    double left;
-    std::vector<double> widths;
-    double rowHeight;
-};
-
-void drawRow(QPainter& painter, const TableLayout& table, double top, const QStringList& cells) {
-    double x = table.left;
-    const double pad = table.rowHeight * 0.2;
-    for (int column = 0; column < cells.size(); ++column) {
-        const double width = table.widths[static_cast<std::size_t>(column)];
-        const Qt::Alignment align =
-            (column == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
-        painter.drawText(QRectF(x + pad, top, width - 2 * pad, table.rowHeight), align,
-                         cells[column]);
-        x += width;
-    }
-}
-
-double tableWidth(const TableLayout& table) {
-    double width = 0;
-    for (double column : table.widths)
-        width += column;
-    return width;
-}
-
-// Column heads in bold with a rule under them; returns the top of the first row.
-double drawHead(QPainter& painter, const TableLayout& table, double top, const QStringList& heads) {
-    const QFont plain = painter.font();
-    QFont bold = plain;
-    bold.setBold(true);
-    painter.setFont(bold);
-    drawRow(painter, table, top, heads);
-    painter.setFont(plain);
-    const double rule = top + table.rowHeight;
-    painter.setPen(QPen(Qt::black, millimetres(*painter.device(), 0.25)));
-    painter.drawLine(QPointF(table.left, rule), QPointF(table.left + tableWidth(table), rule));
-    return rule + millimetres(*painter.device(), 0.5);
 }
 
 class ReportPainter {
@@ -109,14 +54,14 @@ private:
         const DayFigures& figures = summary_.figures();
         double y = 0;
         painter_.setFont(reportFont(16, true));
-        const double titleHeight = mm(10);
+        const double titleHeight = millimetres(10);
         painter_.drawText(QRectF(0, y, page_.width(), titleHeight),
                           Qt::AlignLeft | Qt::AlignVCenter,
                           QStringLiteral("Napi minősítési jelentés"));
-        y += titleHeight + mm(2);
+        y += titleHeight + millimetres(2);
 
         painter_.setFont(reportFont(10));
-        const double line = mm(5);
+        const double line = millimetres(5);
         const QStringList site = {
             QStringLiteral("Vágás dátuma: ") + header_.date,
             QStringLiteral("Vágóhíd tenyészetkódja: ") + header_.holdingCode,
@@ -129,10 +74,10 @@ private:
                               entry);
             y += line;
         }
-        y += mm(4);
+        y += millimetres(4);
 
         painter_.setFont(reportFont(9));
-        const double rowHeight = mm(4.6);
+        const double rowHeight = millimetres(4.6);
         // The measures' heads are the longer ones: that table takes the larger part.
         const double outcomesWidth = page_.width() * 0.44;
         const double measuresWidth = page_.width() * 0.52;
@@ -158,29 +103,30 @@ private:
                     {text(row.caption), text(row.mean), text(row.min), text(row.max)});
             right += rowHeight;
         }
-        y = std::max(left, right) + mm(3);
+        y = std::max(left, right) + millimetres(3);
         for (const std::string& note : figureNotes(figures)) {
             const QRectF box(0, y, page_.width(), rowHeight * 3);
             const QRectF used = painter_.boundingRect(box, Qt::TextWordWrap, text(note));
             painter_.drawText(box, Qt::TextWordWrap, text(note));
-            y += used.height() + mm(1);
+            y += used.height() + millimetres(1);
         }
-        y += mm(2);
+        y += millimetres(2);
 
         // The two charts share what is left above the footer.
-        const double chartsBottom = page_.height() - mm(8);
+        const double chartsBottom = page_.height() - millimetres(8);
         const double chartHeight = (chartsBottom - y) / 2;
         painter_.setFont(reportFont(8));
-        paintBarChart(painter_, QRectF(0, y, page_.width(), chartHeight - mm(2)),
+        paintBarChart(painter_, QRectF(0, y, page_.width(), chartHeight - millimetres(2)),
                       leanChart(figures), paperInk());
-        paintBarChart(painter_, QRectF(0, y + chartHeight, page_.width(), chartHeight - mm(2)),
+        paintBarChart(painter_,
+                      QRectF(0, y + chartHeight, page_.width(), chartHeight - millimetres(2)),
                       weightChart(figures), paperInk());
         paintFooter(1);
     }
 
     void paintListPages() {
         const std::vector<Carcass>& carcasses = summary_.carcasses();
-        const double rowHeight = mm(4.9);
+        const double rowHeight = millimetres(4.9);
         const double width = page_.width();
         const TableLayout table{0,
                                 {width * 0.08, width * 0.12, width * 0.10, width * 0.13,
@@ -203,12 +149,12 @@ private:
                 ++page;
                 onPage = 0;
                 painter_.setFont(reportFont(12, true));
-                const double titleHeight = mm(8);
+                const double titleHeight = millimetres(8);
                 painter_.drawText(QRectF(0, 0, width, titleHeight),
                                   Qt::AlignLeft | Qt::AlignVCenter,
                                   QStringLiteral("Vágások listája – ") + header_.date);
                 painter_.setFont(reportFont(9));
-                y = drawHead(painter_, table, titleHeight + mm(2), heads);
+                y = drawHead(painter_, table, titleHeight + millimetres(2), heads);
                 paintFooter(page);
             }
             if (onPage % 2 == 1)
@@ -233,18 +179,11 @@ private:
     }
 
     void paintFooter(int page) {
-        const QFont font = painter_.font();
-        painter_.setFont(reportFont(8));
-        const QRectF footer(0, page_.height() - mm(5), page_.width(), mm(5));
-        painter_.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
+        paintReportFooter(painter_, page_,
                           QStringLiteral("TAMLOR UF-300 adatgyűjtő – napi jelentés, ") +
-                              header_.date);
-        painter_.drawText(footer, Qt::AlignRight | Qt::AlignVCenter,
-                          QStringLiteral("%1/%2. oldal").arg(page).arg(pageCount_));
-        painter_.setFont(font);
+                              header_.date,
+                          page, pageCount_);
     }
-
-    double mm(double millimetresOnPaper) const { return millimetres(pages_, millimetresOnPaper); }
 
     QPagedPaintDevice& pages_;
     QPainter painter_;
@@ -261,12 +200,6 @@ int dayReportPageCount(int listedCarcasses) {
     return 1 + (listedCarcasses + kReportRowsPerPage - 1) / kReportRowsPerPage;
 }
 
-void setUpReportPages(QPagedPaintDevice& pages) {
-    pages.setPageSize(QPageSize(QPageSize::A4));
-    pages.setPageOrientation(QPageLayout::Portrait);
-    pages.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
-}
-
 bool paintDayReport(QPagedPaintDevice& pages, const DayReportHeader& header,
                     const DaySummary& summary) {
     return ReportPainter(pages, header, summary).paint();
@@ -278,10 +211,7 @@ QByteArray dayReportPdf(const DayReportHeader& header, const DaySummary& summary
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
-        setUpReportPages(writer);
-        writer.setResolution(kResolution);
-        writer.setTitle(QStringLiteral("Napi minősítési jelentés ") + header.date);
-        writer.setCreator(QStringLiteral("TAMLOR UF-300 adatgyűjtő"));
+        setUpReport(writer, QStringLiteral("Napi minősítési jelentés ") + header.date);
         paintDayReport(writer, header, summary);
     }
     return bytes;

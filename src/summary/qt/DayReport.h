@@ -26,10 +26,8 @@ inline constexpr int kReportRowsPerPage = 50;
 // The first page with the figures and charts, then the carcass list.
 int dayReportPageCount(int listedCarcasses);
 
-// A4 portrait with the report's margins: the PDF's pages and a printer's first choice.
-void setUpReportPages(QPagedPaintDevice& pages);
-
-// Paints the report onto the pages as they are set up (a PDF writer or a printer): the head,
+// Paints the report onto pages set up by setUpReportPages at kReportResolution (a PDF writer or
+// a printer): the head,
 // both tables, both charts and the list of every carcass of the journals (journal line,
 // sequence number, time, weight, backfat, loin, lean %, class) with the column heads on each
 // page. False when the pages cannot be started (a printer that is not there).

@@ -1,0 +1,229 @@
+#include "summary/qt/ControlChartView.h"
+
+#include "summary/FigureText.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPalette>
+#include <algorithm>
+#include <cmath>
+
+namespace summary {
+
+namespace {
+
+QString text(const std::string& utf8) {
+    return QString::fromStdString(utf8);
+}
+
+double dayNumber(Date date) {
+    return static_cast<double>(std::chrono::sys_days{date}.time_since_epoch().count());
+}
+
+// 1, 2 or 5 times a power of ten, so that about five marks cover the span.
+double valueStep(double span) {
+    const double rough = span / 5;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    for (double factor : {1.0, 2.0, 5.0}) {
+        if (factor * power >= rough)
+            return factor * power;
+    }
+    return 10 * power;
+}
+
+// Every how many days a date is written under the axis, so the dates keep apart.
+int dateStep(double dayPixels, double labelPixels) {
+    for (int step : {1, 2, 7, 14, 28, 56, 91, 182}) {
+        if (step * dayPixels >= labelPixels)
+            return step;
+    }
+    return 365;
+}
+
+QString monthDay(Date date) {
+    return QStringLiteral("%1.%2")
+        .arg(static_cast<unsigned>(date.month()), 2, 10, QLatin1Char('0'))
+        .arg(static_cast<unsigned>(date.day()), 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+ChartInk screenInk(const QPalette& palette) {
+    return {palette.color(QPalette::Base), palette.color(QPalette::Text),
+            palette.color(QPalette::Midlight), palette.color(QPalette::Highlight),
+            palette.color(QPalette::Highlight)};
+}
+
+ChartInk paperInk() {
+    return {Qt::white, Qt::black, QColor(0xc8, 0xc8, 0xc8), Qt::black, Qt::black};
+}
+
+void paintControlChart(QPainter& painter, const QRectF& area, const ControlChartModel& chart,
+                       const ChartInk& ink) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const double line = metrics.height();
+    const double pen = std::max(1.0, line / 14);
+
+    const QFont plainFont = painter.font();
+    QFont titleFont = plainFont;
+    titleFont.setBold(true);
+    painter.setFont(titleFont);
+    painter.setPen(QPen(ink.ink, pen));
+    painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.3),
+                     Qt::AlignHCenter | Qt::AlignVCenter, text(chart.title));
+    painter.setFont(plainFont);
+
+    // The values shown: every daily mean and every line, with a little room around.
+    std::vector<double> values;
+    for (const ControlPoint& point : chart.points)
+        values.push_back(point.value);
+    if (chart.limits)
+        values.insert(values.end(), {chart.limits->lower, chart.limits->upper});
+    if (values.empty()) {
+        painter.drawText(area, Qt::AlignCenter, QStringLiteral("Nincs adat a választott napokra."));
+        painter.restore();
+        return;
+    }
+    double low = *std::min_element(values.begin(), values.end());
+    double high = *std::max_element(values.begin(), values.end());
+    const double room = std::max((high - low) * 0.08, 0.5);
+    low -= room;
+    high += room;
+    const double step = valueStep(high - low);
+    low = std::floor(low / step) * step;
+    high = std::ceil(high / step) * step;
+
+    const int decimals = step < 1 ? (step < 0.1 ? 2 : 1) : 0;
+    const double valueLabelWidth =
+        std::max(metrics.horizontalAdvance(text(decimalText(high, decimals))),
+                 metrics.horizontalAdvance(text(decimalText(low, decimals)))) +
+        line * 0.4;
+    // The limits are named in a margin of their own on the right, clear of the last days.
+    const double limitLabelWidth =
+        chart.limits ? metrics.horizontalAdvance(QStringLiteral("középvonal 000,00")) + line * 0.4
+                     : 0;
+    const QRectF plot(area.left() + line * 1.2 + valueLabelWidth, area.top() + line * 1.6,
+                      area.width() - line * 1.6 - valueLabelWidth - limitLabelWidth,
+                      area.height() - line * 4.0);
+    if (plot.width() <= 0 || plot.height() <= 0) {
+        painter.restore();
+        return;
+    }
+    const double firstDay = dayNumber(chart.shown.from);
+    const double days = std::max(1.0, dayNumber(chart.shown.to) - firstDay);
+    const auto xOf = [&](Date date) {
+        return plot.left() + (dayNumber(date) - firstDay + 0.5) / (days + 1) * plot.width();
+    };
+    const auto yOf = [&](double value) {
+        return plot.bottom() - (value - low) / (high - low) * plot.height();
+    };
+
+    // Value marks with light lines across, and the value axis's caption.
+    for (double value = low; value <= high + step / 2; value += step) {
+        const double y = yOf(value);
+        painter.setPen(QPen(ink.grid, pen));
+        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+        painter.setPen(QPen(ink.ink, pen));
+        painter.drawText(
+            QRectF(plot.left() - valueLabelWidth - line * 0.2, y - line / 2, valueLabelWidth, line),
+            Qt::AlignRight | Qt::AlignVCenter, text(decimalText(value, decimals)));
+    }
+    painter.save();
+    painter.translate(area.left() + line * 0.6, plot.center().y());
+    painter.rotate(-90);
+    painter.drawText(QRectF(-plot.height() / 2, -line / 2, plot.height(), line), Qt::AlignCenter,
+                     text(chart.valueAxis));
+    painter.restore();
+
+    // Centre line and limits, each named beside its right end; names of lines close together
+    // are moved apart so they never overlap.
+    if (chart.limits) {
+        const ControlLimits& limits = *chart.limits;
+        const double centreY = yOf(limits.centre);
+        const double upperLabel = std::min(yOf(limits.upper), centreY - line);
+        const double lowerLabel = std::max(yOf(limits.lower), centreY + line);
+        const auto limitLine = [&](double value, double labelY, const QColor& colour,
+                                   Qt::PenStyle style, const QString& name) {
+            const double y = yOf(value);
+            painter.setPen(QPen(colour, pen * 1.5, style));
+            painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+            painter.setPen(QPen(colour, pen));
+            painter.drawText(
+                QRectF(plot.right() + line * 0.3, labelY - line / 2, limitLabelWidth, line),
+                Qt::AlignLeft | Qt::AlignVCenter,
+                name + QLatin1Char(' ') + text(decimalText(value, 2)));
+        };
+        limitLine(limits.upper, upperLabel, ink.ink, Qt::DashLine, QStringLiteral("felső határ"));
+        limitLine(limits.centre, centreY, ink.centre, Qt::SolidLine, QStringLiteral("középvonal"));
+        limitLine(limits.lower, lowerLabel, ink.ink, Qt::DashLine, QStringLiteral("alsó határ"));
+    }
+
+    // The daily means joined in date order; a day outside the limits is a filled square.
+    QPainterPath path;
+    for (std::size_t i = 0; i < chart.points.size(); ++i) {
+        const QPointF at(xOf(chart.points[i].date), yOf(chart.points[i].value));
+        if (i == 0)
+            path.moveTo(at);
+        else
+            path.lineTo(at);
+    }
+    painter.setPen(QPen(ink.ink, pen));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+    const double dot = line * 0.22;
+    for (const ControlPoint& point : chart.points) {
+        const QPointF at(xOf(point.date), yOf(point.value));
+        if (point.side == LimitSide::Within) {
+            painter.setPen(QPen(ink.ink, pen));
+            painter.setBrush(ink.paper);
+            painter.drawEllipse(at, dot, dot);
+        } else {
+            painter.setPen(QPen(ink.outside, pen));
+            painter.setBrush(ink.outside);
+            painter.drawRect(QRectF(at.x() - dot * 1.6, at.y() - dot * 1.6, dot * 3.2, dot * 3.2));
+        }
+    }
+    painter.setBrush(Qt::NoBrush);
+
+    // Axes and the dates under them.
+    painter.setPen(QPen(ink.ink, pen));
+    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
+    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    const int every = dateStep(plot.width() / (days + 1),
+                               metrics.horizontalAdvance(QStringLiteral("00.00")) + line);
+    for (std::chrono::sys_days day{chart.shown.from}; day <= std::chrono::sys_days{chart.shown.to};
+         day += std::chrono::days{every}) {
+        const double x = xOf(Date{day});
+        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + line * 0.25));
+        painter.drawText(QRectF(x - line * 2, plot.bottom() + line * 0.2, line * 4, line),
+                         Qt::AlignHCenter | Qt::AlignTop, monthDay(Date{day}));
+    }
+    painter.drawText(QRectF(plot.left(), plot.bottom() + line * 1.2, plot.width(), line),
+                     Qt::AlignHCenter | Qt::AlignTop,
+                     QStringLiteral("Vágási nap (%1 – %2)")
+                         .arg(text(dateText(chart.shown.from)), text(dateText(chart.shown.to))));
+    painter.restore();
+}
+
+ControlChartView::ControlChartView(QWidget* parent) : QWidget(parent) {
+    setMinimumSize(420, 220);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ControlChartView::setChart(ControlChartModel chart) {
+    chart_ = std::move(chart);
+    setAccessibleName(text(chart_.title));
+    update();
+}
+
+void ControlChartView::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const ChartInk ink = screenInk(palette());
+    painter.fillRect(rect(), ink.paper);
+    paintControlChart(painter, QRectF(rect()).adjusted(4, 4, -4, -4), chart_, ink);
+}
+
+} // namespace summary
