@@ -26,29 +26,10 @@ double labelStep(double unitPixels, double labelPixels, double barWidth) {
     return 200;
 }
 
-QColor blend(const QColor& from, const QColor& to, double share) {
-    return QColor::fromRgbF(from.redF() + (to.redF() - from.redF()) * share,
-                            from.greenF() + (to.greenF() - from.greenF()) * share,
-                            from.blueF() + (to.blueF() - from.blueF()) * share);
-}
-
 } // namespace
 
 QColor qColour(Colour colour) {
     return {colour.red, colour.green, colour.blue};
-}
-
-ChartInk paperInk() {
-    return {Qt::white, Qt::black, QColor(0xdd, 0xdd, 0xdd), QColor(0x80, 0x00, 0x00)};
-}
-
-ChartInk screenInk(const QPalette& palette) {
-    const QColor paper = palette.color(QPalette::Active, QPalette::Base);
-    const QColor text = palette.color(QPalette::Active, QPalette::Text);
-    // The limit lines keep their red, deep on a light ground and pale on a dark one.
-    const QColor mark =
-        paper.lightness() < 128 ? QColor(0xff, 0x8a, 0x80) : QColor(0x80, 0x00, 0x00);
-    return {paper, text, blend(paper, text, 0.2), mark};
 }
 
 void paintBarChart(QPainter& painter, const QRectF& area, const BarChart& chart,

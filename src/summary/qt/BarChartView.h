@@ -1,6 +1,7 @@
 #pragma once
 
 #include "summary/Charts.h"
+#include "summary/qt/ChartInk.h"
 
 #include <QColor>
 #include <QWidget>
@@ -11,19 +12,6 @@ class QPalette;
 namespace summary {
 
 QColor qColour(Colour colour);
-
-// The colours a chart is drawn in besides its bars and spans.
-struct ChartInk {
-    QColor paper;
-    QColor text;
-    QColor grid;
-    QColor mark;
-};
-
-// Black on white, for the printed and PDF report whatever the desktop's theme.
-ChartInk paperInk();
-// The palette's own colours, so a chart reads on a dark theme as on a light one.
-ChartInk screenInk(const QPalette& palette);
 
 // Draws the chart into the area with the painter's font; sizes follow the font, so the same
 // drawing serves a window and a printed page. The area is filled with the ink's paper.
