@@ -21,6 +21,9 @@ cmake -S "$STATION_ROOT" -B "$build_dir" \
   -DQT_HOST_PATH=/usr \
   -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake" \
   -DCMAKE_BUILD_TYPE=Release \
+  `# MinGW's GCC 12 reports string concatenations as overlapping copies at -O3 (a known false` \
+  `# -Wrestrict positive of that compiler); every other warning stays an error.` \
+  -DCMAKE_CXX_FLAGS=-Wno-restrict \
   -DSTATION_BUILD_QT=ON -DSTATION_BUILD_TESTS=OFF -DSTATION_BUILD_BENCH=OFF
 cmake --build "$build_dir" -j "$(nproc)" --target di300
 

@@ -1,6 +1,5 @@
 #include "app/PortMessages.h"
 
-#include "app/PortFault.h"
 #include "framework/Exception.h"
 #include "framework/NativePath.h"
 #include "framework/SafeFile.h"
@@ -46,14 +45,18 @@ std::string operatorLines(const serial::TComPort& port, const serial::EComPort& 
     if (portNotSet(port))
         return role.Article + " " + role.name + " portja nincs beállítva.\nÁllítsa be " +
                settingsPlace(role) + ", majd " + kRestart;
-    switch (classifyPortFault(error.ErrorCode(), error.SystemError())) {
-    case PortFault::NoSuchDevice:
+    if (error.ErrorCode() == serial::CE_StoreFailed || error.ErrorCode() == serial::CE_LoadFailed)
+        return role.Article + " " + role.name + " port (" + path + ") beállításait nem sikerült " +
+               (error.ErrorCode() == serial::CE_StoreFailed ? "menteni" : "beolvasni") +
+               ".\nEllenőrizze, hogy a program mappájában a di300.ini fájl írható és olvasható-e.";
+    switch (error.Fault()) {
+    case serial::DeviceFault::NoSuchDevice:
         return role.Article + " " + role.name + " eszköz nem található: " + path +
                ".\nEllenőrizze, hogy az eszköz, illetve az USB-soros átalakító csatlakoztatva "
                "van-e, és hogy " +
                settingsPlace(role) + " a megfelelő port van-e kiválasztva.";
-    case PortFault::PermissionDenied: {
-        const std::string group = deviceGroupOf(path);
+    case serial::DeviceFault::NoPermission: {
+        const std::string group = serial::deviceGroupOf(path);
         const std::string joinGroup =
             group.empty() ? "A felhasználónak tagja kell lennie az eszközt birtokló csoportnak; "
                             "kérje a rendszergazda segítségét."
@@ -63,19 +66,21 @@ std::string operatorLines(const serial::TComPort& port, const serial::EComPort& 
         return "Nincs jogosultság " + role.article + " " + role.name +
                " portjának megnyitásához: " + path + ".\n" + joinGroup;
     }
-    case PortFault::Busy:
+    case serial::DeviceFault::Busy:
         return role.Article + " " + role.name + " portját egy másik program használja: " + path +
                ".\nZárja be azt a programot (vagy ha a Kijelző és az UF-300 ugyanarra a portra "
                "van állítva, javítsa a „Kommunikációs beállítások” menüben), majd " +
                kRestart;
-    case PortFault::DeviceGone:
+    case serial::DeviceFault::Gone:
         return role.Article + " " + role.name + " eszköz kapcsolata megszakadt: " + path +
                ".\nEllenőrizze a kábelt és az USB-soros átalakítót, majd " + kRestart;
-    case PortFault::Settings:
-        return role.Article + " " + role.name + " port (" + path + ") beállításait nem sikerült " +
-               (error.ErrorCode() == serial::CE_StoreFailed ? "menteni" : "beolvasni") +
-               ".\nEllenőrizze, hogy a program mappájában a di300.ini fájl írható és olvasható-e.";
-    case PortFault::Other:
+    case serial::DeviceFault::BadSettings:
+        return role.Article + " " + role.name + " portja nem fogadja el a beállításait: " + path +
+               ".\nÁllítson be olyan sebességet, adatbitet, paritást és stopbitet, amilyet az "
+               "eszköz és a port ismer, " +
+               settingsPlace(role) + ", majd " + kRestart;
+    case serial::DeviceFault::None:
+    case serial::DeviceFault::Other:
         break;
     }
     return "Hiba " + role.article + " " + role.name + " portján: " + path +
@@ -97,10 +102,12 @@ std::string devicesLostMessage(const std::vector<LostDevice>& lost) {
     std::string original;
     for (const LostDevice& device : lost) {
         const Role role = roleOf(*device.port);
-        lines += role.Article + " " + role.name +
-                 " eszköz kapcsolata megszakadt: " + serial::devicePathOf(device.port->Port()) +
-                 ".\n";
-        original += "\n" + device.serialText;
+        const std::string path = serial::devicePathOf(device.port->Port());
+        lines +=
+            device.error.Fault() == serial::DeviceFault::Gone
+                ? role.Article + " " + role.name + " eszköz kapcsolata megszakadt: " + path + ".\n"
+                : "Hiba " + role.article + " " + role.name + " portján: " + path + ".\n";
+        original += "\n" + std::string(device.error.what());
     }
     return lines + "A kommunikáció leállt. Ellenőrizze a kábelt és az USB-soros átalakítót, majd " +
            kRestart + original;

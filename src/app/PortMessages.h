@@ -14,11 +14,11 @@ namespace app {
 // The port's role as the window names it: "UF-300" for Terminal, "Kijelző" for Display.
 std::string portRoleName(const serial::TComPort& port);
 std::string portFailureMessage(const serial::TComPort& port, const serial::EComPort& error);
-// Devices that went away while the communication ran, which the station has therefore closed;
-// serialText is the serial layer's own text of what showed it.
+// Devices that failed while the communication ran (most often: went away), which the station
+// has therefore closed; error is the serial layer's failure that showed it.
 struct LostDevice {
     const serial::TComPort* port;
-    std::string serialText;
+    serial::EComPort error;
 };
 std::string devicesLostMessage(const std::vector<LostDevice>& lost);
 

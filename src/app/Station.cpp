@@ -7,6 +7,7 @@
 #include "framework/Log.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
+#include "processing/ProcessingRun.h"
 #include "serial/ProfileFile.h"
 #include "serial/StationPorts.h"
 
@@ -31,12 +32,12 @@ Station::Station(const StationServices& services, StationWindow& window,
       terminal_(serial::MakeTerminalPort(services.mainThread)),
       display_(serial::MakeDisplayPort(services.mainThread)),
       terminalChannel_(*terminal_,
-                       [this](serial::TComPort& port, const std::string& serialText) {
-                           noteDeviceGone(port, serialText);
+                       [this](serial::TComPort& port, const serial::EComPort& error) {
+                           noteDeviceGone(port, error);
                        }),
       displayChannel_(*display_,
-                      [this](serial::TComPort& port, const std::string& serialText) {
-                          noteDeviceGone(port, serialText);
+                      [this](serial::TComPort& port, const serial::EComPort& error) {
+                          noteDeviceGone(port, error);
                       }),
       self_(std::make_shared<Station*>(this)), journals_(fields_, gradingView, weightView),
       link_(fields_, terminalChannel_, services.timers, services.sleeper),
@@ -70,8 +71,8 @@ void Station::connectPorts() {
     terminal_->OnRxChar = [this](serial::TComPort&, int count) { link_.TerminalRxChar(count); };
     terminal_->OnRxFlag = [this](serial::TComPort&) { TerminalRxFlag(); };
     terminal_->OnError = [this](serial::TComPort& port, serial::TComErrors errors) {
-        if (const int gone = port.DeviceGoneError())
-            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, gone).what());
+        if (const serial::DeviceError failure = port.DeviceFailure())
+            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, failure));
         else
             link_.TerminalError(errors);
     };
@@ -82,8 +83,8 @@ void Station::connectPorts() {
     display_->OnRxFlag = [this](serial::TComPort&) { keypad_.DisplayRxFlag(); };
     // Line errors on the display line change nothing; a lost display closes the communication.
     display_->OnError = [this](serial::TComPort& port, serial::TComErrors) {
-        if (const int gone = port.DeviceGoneError())
-            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, gone).what());
+        if (const serial::DeviceError failure = port.DeviceFailure())
+            noteDeviceGone(port, serial::EComPort(serial::CE_ReadFailed, failure));
     };
 }
 
@@ -132,13 +133,43 @@ void Station::btn_OpenClick() {
                                              MessageKind::Warning, MessageButton::OK);
         return;
     }
+    if (refusesUnloadedDay("ezért a kommunikáció nem indítható!")) {
+        closeCommunication();
+        return;
+    }
     for (serial::TComPort* port : {display_.get(), terminal_.get()})
         portCall(*port, [&] { port->SetConnected(!port->Connected()); });
 }
 
+bool Station::refusesUnloadedDay(const std::string& consequence) {
+    if (journals_.dayState() != instrument::DailyJournals::DayState::CannotLoad)
+        return false;
+    services_.person.LocalizedMessageDlg("A " + window_.dateText() +
+                                             " napi naplói nem tölthetők be, " + consequence +
+                                             "\nHárítsa el a hibát, majd válassza ki újra a "
+                                             "napot.",
+                                         MessageKind::Warning, MessageButton::OK);
+    return true;
+}
+
 void Station::DateEdit1Change(std::chrono::year_month_day date) {
-    journals_.DateEdit1Change(date);
+    // The views belong to the chosen day even when its journals cannot be loaded.
+    journalDate_ = date;
+    try {
+        journals_.DateEdit1Change(date);
+    } catch (...) {
+        // The views are empty and no save has a day to go to: no record may come in.
+        closeCommunication();
+        rebuildSummary();
+        throw;
+    }
     rebuildSummary();
+}
+
+void Station::closeCommunication() {
+    for (serial::TComPort* port : {display_.get(), terminal_.get()})
+        if (port->Connected())
+            framework::runGuarded([&] { portCall(*port, [&] { port->ClosePort(); }); });
 }
 
 void Station::TerminalRxFlag() {
@@ -178,6 +209,10 @@ void Station::followSummary() {
 }
 
 void Station::rebuildSummary() {
+    summary_.setDayFile(fields_.AppDir.empty()
+                            ? summary::DayFileBookings{}
+                            : summary::readDayFileBookings(
+                                  processing::dayFilePathOf(fields_.AppDir, journalDate_)));
     summary_.rebuild(journals_.grading(), journals_.weight(),
                      framework::formatSettings().decimalSeparator);
     summary_.setDroppedWithoutWeight(droppedOfShownDay());
@@ -209,13 +244,13 @@ void Station::runPortSettings(serial::TComPort& port) {
     });
 }
 
-void Station::noteDeviceGone(serial::TComPort& port, const std::string& serialText) {
+void Station::noteDeviceGone(serial::TComPort& port, const serial::EComPort& error) {
     if (!port.Connected())
         return;
     const bool known = std::any_of(lost_.begin(), lost_.end(),
                                    [&](const LostDevice& device) { return device.port == &port; });
     if (!known)
-        lost_.push_back({&port, serialText});
+        lost_.push_back({&port, error});
     if (lossPosted_)
         return;
     lossPosted_ = true;
@@ -238,8 +273,8 @@ void Station::closeLostCommunication() {
         });
         if (noted != lost_.end())
             lost.push_back(*noted);
-        else if (const int gone = port->DeviceGoneError())
-            lost.push_back({port, serial::EComPort(serial::CE_ReadFailed, gone).what()});
+        else if (const serial::DeviceError failure = port->DeviceFailure())
+            lost.push_back({port, serial::EComPort(serial::CE_ReadFailed, failure)});
     }
     lost_.clear();
     if (lost.empty())
@@ -249,12 +284,11 @@ void Station::closeLostCommunication() {
         framework::log(framework::LogTopic::Port, framework::LogLevel::Warning, [&] {
             return portRoleName(*device.port) +
                    " elveszett: " + serial::devicePathOf(device.port->Port()) + " (" +
-                   device.serialText + ")";
+                   device.error.what() + ")";
         });
     // Exactly as the communication button closes them: display first. A lost device fails
     // nothing while it closes, and a closed port reports no loss.
-    for (serial::TComPort* port : {display_.get(), terminal_.get()})
-        framework::runGuarded([&] { portCall(*port, [&] { port->ClosePort(); }); });
+    closeCommunication();
     lost_.clear();
     framework::reportError(message);
 }

@@ -62,8 +62,12 @@ public:
 
     // The communication button: switches each port by its own state, display first.
     void btn_OpenClick();
-    // The date field changed to the date it now reads.
+    // The date field changed to the date it now reads. When that day cannot be loaded, the
+    // communication closes (nothing could keep its records) before the failure goes on.
     void DateEdit1Change(std::chrono::year_month_day date);
+    // When the date field's day could not be loaded: tells the operator that the day's
+    // journals cannot be loaded and the consequence ("ezért ... nem indítható!"), and says yes.
+    bool refusesUnloadedDay(const std::string& consequence);
     // The settings commands: close the port, run its setup dialog, save and reload its
     // settings, and give it back the open state it had.
     void mnu_TermCSClick();
@@ -78,7 +82,8 @@ public:
 
     // The day's figures, read from the journal views as the processing run would read them.
     const summary::DaySummary& summary() const { return summary_; }
-    // Reads the whole of both views anew (they may have been edited by hand) and tells it.
+    // Reads the whole of both views anew (they may have been edited by hand) and the day's day
+    // file (a processing run may have written it), and tells it.
     void rebuildSummary();
 
     serial::TComPort& Terminal() { return *terminal_; }
@@ -102,11 +107,13 @@ public:
 private:
     void connectPorts();
     void runPortSettings(serial::TComPort& port);
-    // An open port's device went away: the communication closes from the main loop, after the
-    // handler that noticed it has finished.
-    void noteDeviceGone(serial::TComPort& port, const std::string& serialText);
+    // An open port's device went away (or failed for good): the communication closes from the
+    // main loop, after the handler that noticed it has finished.
+    void noteDeviceGone(serial::TComPort& port, const serial::EComPort& error);
     // Closes both ports as the communication button does, then tells the operator once.
     void closeLostCommunication();
+    // Closes the ports that are open, display first; a failing close is reported on its own.
+    void closeCommunication();
     void TerminalRxFlag();
     // After each record: a carcass dropped for want of a weight is told in the window, the
     // traffic view and the day's figures; any other record takes the line away.
@@ -134,6 +141,8 @@ private:
     display::WeightKeypad keypad_;
     instrument::RecordIntake intake_;
     summary::DaySummary summary_;
+    // The day whose journals the views hold, for its day file.
+    std::chrono::year_month_day journalDate_{};
     StationPortChannel::TrafficListener trafficListener_;
     // Carcasses dropped for want of a weight, by the grading journal they did not reach: they
     // are in no file, so the day's figures count them from what this run of the station saw.

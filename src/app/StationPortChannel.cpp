@@ -1,6 +1,5 @@
 #include "app/StationPortChannel.h"
 
-#include "app/PortFault.h"
 #include "app/PortMessages.h"
 
 namespace app {
@@ -12,13 +11,11 @@ template <typename Operation> int StationPortChannel::attempt(Operation operatio
     try {
         return operation();
     } catch (const serial::EComPort& error) {
-        const bool gone =
-            port_.DeviceGoneError() != 0 ||
-            classifyPortFault(error.ErrorCode(), error.SystemError()) == PortFault::DeviceGone;
+        const bool gone = port_.DeviceFailure() || error.Fault() == serial::DeviceFault::Gone;
         if (!gone)
             throw PortFailure(port_, error);
         if (onGone_)
-            onGone_(port_, error.what());
+            onGone_(port_, error);
         return 0;
     }
 }

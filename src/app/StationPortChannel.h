@@ -10,13 +10,14 @@
 namespace app {
 
 // A station port as its protocol handlers use it. A failure reaches the operator as the
-// message about that port (PortFailure). A device that went away fails nothing more: the call
-// does nothing, and the station hears of the loss (onGone) to close the communication and tell
-// the operator once, instead of a box per poll or blink.
+// message about that port (PortFailure). A device that went away (or failed for good, see
+// TComPort::DeviceFailure) fails nothing more: the call does nothing, and the station hears of
+// the loss (onGone) to close the communication and tell the operator once, instead of a box
+// per poll or blink.
 class StationPortChannel : public serial::PortChannel {
 public:
-    // serialText: the serial layer's own text of the failure that showed the loss.
-    using GoneHandler = std::function<void(serial::TComPort& port, const std::string& serialText)>;
+    // error: the serial layer's failure that showed the loss.
+    using GoneHandler = std::function<void(serial::TComPort& port, const serial::EComPort& error)>;
 
     // Hears every byte the handlers read or write on the port; empty while nobody listens,
     // so the traffic costs nothing then. Main thread, as the handlers.

@@ -1,10 +1,12 @@
 #include "framework/ReplaceTogether.h"
 
+#include "framework/Exception.h"
 #include "framework/LineList.h"
 #include "framework/NativePath.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -28,10 +30,49 @@ void removeQuietly(const std::string& path) {
     fs::remove(nativePath(path), ignored);
 }
 
+struct NamedTemporary {
+    std::string temporary;
+    std::string target;
+};
+
+// The temporary files a marker names, of the right form and in its own folder, whether or not
+// they are still there.
+std::vector<NamedTemporary> temporariesNamedIn(const std::string& markerPath,
+                                               const TemporaryNameForm& form) {
+    const std::string folder = folderPartOf(markerPath);
+    std::vector<NamedTemporary> named;
+    for (const std::string& name : loadLines(markerPath)) {
+        const std::string_view target = form ? form(name) : targetOfTemporaryName(name);
+        if (target.empty() || name.find_first_of("/\\") != std::string::npos)
+            continue;
+        named.push_back({folder + name, folder + std::string(target)});
+    }
+    return named;
+}
+
+// A newer replacement of every file a stuck marker names holds everything that one was to
+// put in place.
+bool supersedes(const std::vector<FileBytes>& files, const std::string& markerPath) {
+    for (const NamedTemporary& named : temporariesNamedIn(markerPath, {})) {
+        const bool replacedAgain =
+            std::any_of(files.begin(), files.end(), [&](const FileBytes& file) {
+                return namePartOf(file.path) == namePartOf(named.target);
+            });
+        if (!replacedAgain)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void replaceFilesTogether(const std::vector<FileBytes>& files, const std::string& markerPath) {
-    finishInterruptedReplacement(markerPath);
+    try {
+        finishInterruptedReplacement(markerPath);
+    } catch (const FileError&) {
+        if (!supersedes(files, markerPath))
+            throw;
+    }
 
     std::vector<std::string> temporaries;
     try {
@@ -47,45 +88,58 @@ void replaceFilesTogether(const std::vector<FileBytes>& files, const std::string
         throw;
     }
 
+    // Nothing moves unless everything can: the targets stay in step while the marker waits.
+    for (const FileBytes& file : files)
+        checkCanReplace(file.path);
     for (std::size_t i = 0; i < files.size(); ++i)
         putInPlace(temporaries[i], files[i].path);
     // The renames are on disk before the marker goes: a marker that outlives a crash then
     // finds its temporary files gone and only removes itself.
     syncFolderOf(markerPath);
     removeQuietly(markerPath);
+    for (const FileBytes& file : files)
+        removeLeftoverTemporariesOf(file.path);
 }
 
-bool finishInterruptedReplacement(const std::string& markerPath) {
+bool finishInterruptedReplacement(const std::string& markerPath, const TemporaryNameForm& form) {
     if (!fileExists(markerPath))
         return false;
-    const std::string folder = folderPartOf(markerPath);
-    for (const std::string& name : loadLines(markerPath)) {
-        const std::string_view target = targetOfTemporaryName(name);
-        if (target.empty() || name.find_first_of("/\\") != std::string::npos)
-            continue;
-        const std::string temporary = folder + name;
-        if (fileExists(temporary))
-            putInPlace(temporary, folder + std::string(target));
-    }
+    std::vector<NamedTemporary> waiting;
+    for (const NamedTemporary& named : temporariesNamedIn(markerPath, form))
+        if (fileExists(named.temporary))
+            waiting.push_back(named);
+    for (const NamedTemporary& named : waiting)
+        checkCanReplace(named.target);
+    for (const NamedTemporary& named : waiting)
+        putInPlace(named.temporary, named.target);
     syncFolderOf(markerPath);
     removeQuietly(markerPath);
     return true;
 }
 
-void finishInterruptedReplacements(const std::string& folder,
-                                   const std::function<bool(std::string_view)>& isOurMarker) {
+std::vector<UnfinishedReplacement>
+finishInterruptedReplacements(const std::string& folder,
+                              const std::function<bool(std::string_view)>& isOurMarker,
+                              const TemporaryNameForm& form) {
+    std::vector<UnfinishedReplacement> unfinished;
     std::error_code error;
     fs::directory_iterator entries(nativePath(folder), error);
     if (error)
-        return;
+        return unfinished;
     std::vector<std::string> markers;
     for (const fs::directory_entry& entry : entries) {
         const std::string name = narrowPath(entry.path().filename());
         if (isOurMarker(name) && !entry.is_symlink(error) && entry.is_regular_file(error))
             markers.push_back(narrowPath(entry.path()));
     }
-    for (const std::string& marker : markers)
-        finishInterruptedReplacement(marker);
+    for (const std::string& marker : markers) {
+        try {
+            finishInterruptedReplacement(marker, form);
+        } catch (const FileError& failure) {
+            unfinished.push_back({marker, failure.what()});
+        }
+    }
+    return unfinished;
 }
 
 } // namespace framework

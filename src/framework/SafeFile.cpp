@@ -1,6 +1,7 @@
 #include "framework/SafeFile.h"
 
 #include "framework/Exception.h"
+#include "framework/TemporaryFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -86,27 +87,26 @@ std::string readWholeFile(const std::string& path) {
 }
 
 std::string writeTemporaryBeside(const std::string& path, std::string_view bytes) {
-    struct stat existing {};
-    const bool replacing = ::stat(path.c_str(), &existing) == 0;
-    if (replacing && S_ISDIR(existing.st_mode))
-        throw createError(path, EISDIR);
-    // A read-only file stays as it is, as it would on the operators' systems, even for root.
-    if (replacing && (existing.st_mode & 0222) == 0)
-        throw createError(path, EACCES);
     const std::string folder = folderOf(path);
-    // Likewise a folder without write permission.
+    // A folder without write permission is refused as it would be on the operators' systems,
+    // even for root.
     struct stat folderInfo {};
     if (::stat(folder.c_str(), &folderInfo) == 0 && (folderInfo.st_mode & 0222) == 0)
         throw createError(path, EACCES);
-    std::string temporary = path + ".XXXXXX";
+    std::string temporary = path + std::string(kTemporaryMark) + "XXXXXX";
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         throw createError(path, errno);
 
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    // Keep the permissions of the file being replaced; a new file gets the usual ones. A
+    // read-only file is never replaced: bytes written for it wait until it was made writable,
+    // and must not make it read-only again then.
+    struct stat existing {};
     mode_t mode = 0666;
-    if (replacing) {
+    if (::stat(path.c_str(), &existing) == 0 && S_ISREG(existing.st_mode)) {
         mode = existing.st_mode & 07777;
+        if ((mode & 0222) == 0)
+            mode |= S_IWUSR;
     } else {
         const mode_t mask = ::umask(0);
         ::umask(mask);
@@ -123,7 +123,19 @@ std::string writeTemporaryBeside(const std::string& path, std::string_view bytes
     return temporary;
 }
 
+void checkCanReplace(const std::string& path) {
+    struct stat existing {};
+    if (::stat(path.c_str(), &existing) != 0)
+        return;
+    if (S_ISDIR(existing.st_mode))
+        throw createError(path, EISDIR);
+    // A read-only file stays as it is, as it would on the operators' systems, even for root.
+    if ((existing.st_mode & 0222) == 0)
+        throw createError(path, EACCES);
+}
+
 void putInPlace(const std::string& temporary, const std::string& path) {
+    checkCanReplace(path);
     if (::rename(temporary.c_str(), path.c_str()) != 0)
         throw createError(path, errno);
 }

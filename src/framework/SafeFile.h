@@ -19,9 +19,12 @@ std::string readWholeFile(const std::string& path);
 void replaceFileSafely(const std::string& path, std::string_view bytes);
 
 // The steps of replaceFileSafely, for replacements that put several files in place as one.
-// Writes bytes to a new temporary file beside path (its name: path's, a point and six
-// letters or digits), with path's permissions, and flushes it to disk; returns its path.
+// Writes bytes to a new temporary file beside path (its name: see TemporaryFiles.h), with
+// path's permissions, and flushes it to disk; returns its path. Whether path itself can be
+// replaced is not asked here: the bytes are kept even where they cannot go yet.
 std::string writeTemporaryBeside(const std::string& path, std::string_view bytes);
+// FileError, as putInPlace would give it, when path is a folder or a read-only file.
+void checkCanReplace(const std::string& path);
 // Renames the temporary over path; on failure (FileError) the temporary stays.
 void putInPlace(const std::string& temporary, const std::string& path);
 // Makes the renames and removals in path's folder durable.

@@ -3,6 +3,8 @@
 #include "framework/NativePath.h"
 #include "framework/SafeFile.h"
 #include "framework/SystemError.h"
+#include "framework/TemporaryFiles.h"
+#include "framework/WindowsFileCalls.h"
 
 #include <algorithm>
 #include <random>
@@ -68,7 +70,7 @@ struct TemporaryFile {
     DWORD error = ERROR_SUCCESS;
 };
 
-// A new file beside path that no one else has: path + "." + six random letters.
+// A new file beside path that no one else has: path, the temporary mark, six random letters.
 TemporaryFile createTemporaryBeside(const std::string& path) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::random_device seed;
@@ -76,7 +78,7 @@ TemporaryFile createTemporaryBeside(const std::string& path) {
     std::uniform_int_distribution<std::size_t> pick(0, sizeof kLetters - 2);
     TemporaryFile temporary;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = path + ".";
+        std::string name = path + std::string(kTemporaryMark);
         for (int i = 0; i < 6; ++i)
             name += kLetters[pick(generator)];
         temporary.name = wide(name);
@@ -120,13 +122,12 @@ std::string readWholeFile(const std::string& path) {
     return content;
 }
 
-std::string writeTemporaryBeside(const std::string& path, std::string_view bytes) {
-    const DWORD existing = attributesOf(path);
-    const bool replacing = existing != INVALID_FILE_ATTRIBUTES;
-    // A read-only file stays as it is, as the operators' systems keep it.
-    if (replacing && (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-        throw createError(path, ERROR_ACCESS_DENIED);
+WindowsFileCalls& windowsFileCalls() {
+    static WindowsFileCalls calls;
+    return calls;
+}
 
+std::string writeTemporaryBeside(const std::string& path, std::string_view bytes) {
     const TemporaryFile created = createTemporaryBeside(path);
     const std::wstring& temporary = created.name;
     Handle file(created.handle);
@@ -144,7 +145,16 @@ std::string writeTemporaryBeside(const std::string& path, std::string_view bytes
     return narrowPath(std::filesystem::path(temporary));
 }
 
+void checkCanReplace(const std::string& path) {
+    const DWORD existing = attributesOf(path);
+    // A read-only file stays as it is, as the operators' systems keep it.
+    if (existing != INVALID_FILE_ATTRIBUTES &&
+        (existing & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        throw createError(path, ERROR_ACCESS_DENIED);
+}
+
 void putInPlace(const std::string& temporaryPath, const std::string& path) {
+    checkCanReplace(path);
     // ReplaceFileW keeps the replaced file's attributes and security, as the POSIX side keeps
     // its permissions; where the volume cannot do that, a write-through rename still replaces
     // it whole.
@@ -152,10 +162,11 @@ void putInPlace(const std::string& temporaryPath, const std::string& path) {
     const std::wstring target = wide(path);
     const bool replacing = attributesOf(path) != INVALID_FILE_ATTRIBUTES;
     constexpr DWORD kMoveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    bool moved = replacing && ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                             REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
+    const WindowsFileCalls& calls = windowsFileCalls();
+    bool moved = replacing && calls.replaceFile(target.c_str(), temporary.c_str(), nullptr,
+                                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     if (!moved)
-        moved = ::MoveFileExW(temporary.c_str(), target.c_str(), kMoveFlags) != 0;
+        moved = calls.moveFile(temporary.c_str(), target.c_str(), kMoveFlags) != 0;
     if (!moved)
         throw createError(path, ::GetLastError());
 }
@@ -167,7 +178,12 @@ void replaceFileSafely(const std::string& path, std::string_view bytes) {
     const std::string temporary = writeTemporaryBeside(path, bytes);
     try {
         putInPlace(temporary, path);
-    } catch (...) {
+    } catch (const FileError& error) {
+        // ReplaceFileW can fail after the replaced file is gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT):
+        // the temporary is then the only copy and stays, named in the report.
+        if (attributesOf(path) == INVALID_FILE_ATTRIBUTES)
+            throw FileError(std::string(error.what()) + " The new content is kept in \"" +
+                            temporary + "\".");
         ::DeleteFileW(wide(temporary).c_str());
         throw;
     }

@@ -13,17 +13,26 @@ namespace {
 
 constexpr std::size_t kSuffixLength = 6;
 
-bool isLetterOrDigit(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+bool isSixLettersOrDigits(std::string_view text) {
+    return text.size() == kSuffixLength && std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+           });
 }
 
 } // namespace
 
 std::string_view targetOfTemporaryName(std::string_view name) {
-    if (name.size() < kSuffixLength + 2 || name[name.size() - kSuffixLength - 1] != '.')
+    const std::size_t markLength = kTemporaryMark.size() + kSuffixLength;
+    if (name.size() <= markLength ||
+        name.substr(name.size() - markLength, kTemporaryMark.size()) != kTemporaryMark ||
+        !isSixLettersOrDigits(name.substr(name.size() - kSuffixLength)))
         return {};
-    const std::string_view suffix = name.substr(name.size() - kSuffixLength);
-    if (!std::all_of(suffix.begin(), suffix.end(), isLetterOrDigit))
+    return name.substr(0, name.size() - markLength);
+}
+
+std::string_view targetOfOlderTemporaryName(std::string_view name) {
+    if (name.size() < kSuffixLength + 2 || name[name.size() - kSuffixLength - 1] != '.' ||
+        !isSixLettersOrDigits(name.substr(name.size() - kSuffixLength)))
         return {};
     return name.substr(0, name.size() - kSuffixLength - 1);
 }

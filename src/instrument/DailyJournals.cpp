@@ -1,13 +1,15 @@
 #include "instrument/DailyJournals.h"
 
+#include "framework/ErrorReport.h"
+#include "framework/Exception.h"
 #include "framework/LineList.h"
 #include "framework/PathSeparator.h"
-#include "framework/ReplaceTogether.h"
 #include "framework/SafeFile.h"
 #include "framework/TemporaryFiles.h"
+#include "instrument/JournalFolder.h"
 
+#include <algorithm>
 #include <cstdio>
-#include <string_view>
 #include <vector>
 
 namespace instrument {
@@ -32,21 +34,9 @@ std::string journalPath(const std::string& appDir, char kind, std::chrono::year_
     return journalFolder(appDir) + kPathSeparator + kind + yymmdd(date) + ".txt";
 }
 
-bool isSixDigits(std::string_view text) {
-    return text.size() == 6 && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// yymmdd.pair
-bool isPairMarkerName(std::string_view name) {
-    return name.size() == 11 && isSixDigits(name.substr(0, 6)) && name.substr(6) == ".pair";
-}
-
-// Vyymmdd.txt, Syymmdd.txt and the pair markers: the only names the station writes in TERM.
-bool isJournalFolderName(std::string_view name) {
-    const bool journal = name.size() == 11 && (name[0] == 'V' || name[0] == 'S') &&
-                         isSixDigits(name.substr(1, 6)) && name.substr(7) == ".txt";
-    return journal || isPairMarkerName(name);
-}
+const char* const kDayNotLoaded =
+    "Ez a nap addig nem tölthető be: a kommunikáció, a feldolgozás és a napi jelentés erre a "
+    "napra nem indítható.";
 
 // The lines of a journal file, or none for a day that has no file yet.
 std::vector<std::string> existingLines(const std::string& path) {
@@ -66,14 +56,6 @@ void createWhenMissing(const std::string& gradingPath, const std::string& weight
         framework::saveLines(weightPath, {});
 }
 
-// Completes the pairs of saves that a crash interrupted (of any day, so that none of their
-// temporary files is taken for a leftover), then removes what crashes left behind.
-void putJournalFolderInOrder(const std::string& appDir) {
-    const std::string folder = journalFolder(appDir);
-    framework::finishInterruptedReplacements(folder, isPairMarkerName);
-    framework::removeLeftoverTemporaries(folder, isJournalFolderName);
-}
-
 } // namespace
 
 DailyJournals::DailyJournals(WorkingFields& fields, JournalView& grading, JournalView& weight)
@@ -91,27 +73,73 @@ std::string DailyJournals::weightJournalPath(const std::string& appDir,
 
 std::string DailyJournals::pairMarkerPath(const std::string& appDir,
                                           std::chrono::year_month_day date) {
-    return journalFolder(appDir) + kPathSeparator + yymmdd(date) + ".pair";
+    return journalFolder(appDir) + kPathSeparator + yymmdd(date) +
+           std::string(framework::kPairMarkerEnding);
 }
 
 void DailyJournals::DateEdit1Change(std::chrono::year_month_day date) {
     const std::string gradingPath = gradingJournalPath(fields_.AppDir, date);
     const std::string weightPath = weightJournalPath(fields_.AppDir, date);
-    // Everything that can fail happens before a view or a path changes.
-    putJournalFolderInOrder(fields_.AppDir);
-    std::vector<std::string> gradingLines = existingLines(gradingPath);
-    std::vector<std::string> weightLines = existingLines(weightPath);
-    // A day without files starts empty, whatever day the views showed before.
-    createWhenMissing(gradingPath, weightPath, pairMarkerPath(fields_.AppDir, date));
+    const std::string marker = pairMarkerPath(fields_.AppDir, date);
+    std::vector<std::string> gradingLines;
+    std::vector<std::string> weightLines;
+    try {
+        const std::vector<framework::UnfinishedReplacement> stuck =
+            putJournalFolderInOrder(journalFolder(fields_.AppDir));
+        tellStuckOnce(stuck, marker);
+        // The chosen day's own files are older than the lines its stuck save holds.
+        for (const framework::UnfinishedReplacement& pair : stuck) {
+            if (dayDigitsOfMarker(pair.markerPath) == dayDigitsOfMarker(marker)) {
+                toldStuck_.insert(pair.markerPath);
+                throw framework::FileError(stuckSaveMessage(pair) + "\n" + kDayNotLoaded);
+            }
+        }
+        gradingLines = existingLines(gradingPath);
+        weightLines = existingLines(weightPath);
+        // A day without files starts empty, whatever day the views showed before.
+        createWhenMissing(gradingPath, weightPath, marker);
+    } catch (...) {
+        showNoDay();
+        throw;
+    }
 
     grading_.setLines(gradingLines);
     fields_.GradingJournalPath = gradingPath;
     weight_.setLines(weightLines);
     fields_.WeightJournalPath = weightPath;
-    pairMarkerPath_ = pairMarkerPath(fields_.AppDir, date);
+    pairMarkerPath_ = marker;
+    dayState_ = DayState::Loaded;
+}
+
+void DailyJournals::tellStuckOnce(const std::vector<framework::UnfinishedReplacement>& stuck,
+                                  const std::string& chosenMarker) {
+    // A pair completed since is told again should it stick once more.
+    std::erase_if(toldStuck_, [&](const std::string& told) {
+        return std::none_of(stuck.begin(), stuck.end(),
+                            [&](const auto& pair) { return pair.markerPath == told; });
+    });
+    for (const framework::UnfinishedReplacement& pair : stuck) {
+        if (dayDigitsOfMarker(pair.markerPath) == dayDigitsOfMarker(chosenMarker) ||
+            !toldStuck_.insert(pair.markerPath).second)
+            continue;
+        framework::reportError(stuckSaveMessage(pair));
+    }
+}
+
+void DailyJournals::showNoDay() {
+    grading_.clear();
+    weight_.clear();
+    fields_.GradingJournalPath.clear();
+    fields_.WeightJournalPath.clear();
+    pairMarkerPath_.clear();
+    dayState_ = DayState::CannotLoad;
 }
 
 void DailyJournals::saveBoth() {
+    if (dayState_ == DayState::CannotLoad)
+        throw framework::FileError(std::string("A kiválasztott nap naplói nincsenek betöltve, a "
+                                               "sorok nem menthetők. ") +
+                                   kDayNotLoaded);
     // No day chosen yet: each save fails on its empty path as it always did.
     if (pairMarkerPath_.empty()) {
         grading_.saveToFile(fields_.GradingJournalPath);
@@ -120,9 +148,18 @@ void DailyJournals::saveBoth() {
     }
     const std::string gradingBytes = grading_.fileBytes();
     const std::string weightBytes = weight_.fileBytes();
-    framework::replaceFilesTogether(
-        {{fields_.GradingJournalPath, gradingBytes}, {fields_.WeightJournalPath, weightBytes}},
-        pairMarkerPath_);
+    try {
+        framework::replaceFilesTogether(
+            {{fields_.GradingJournalPath, gradingBytes}, {fields_.WeightJournalPath, weightBytes}},
+            pairMarkerPath_);
+    } catch (const framework::FileError& error) {
+        // Without a marker nothing was kept, and the plain reason is the whole story.
+        if (!framework::fileExists(pairMarkerPath_))
+            throw;
+        toldStuck_.insert(pairMarkerPath_);
+        throw framework::FileError(stuckSaveMessage({pairMarkerPath_, error.what()}));
+    }
+    toldStuck_.erase(pairMarkerPath_);
 }
 
 std::string lastLineOrEmpty(const JournalView& view) {

@@ -5,7 +5,6 @@
 
 #include "framework/ErrorReport.h"
 #include "serial/PortRuntime.h"
-#include "serial/SystemErrors.h"
 
 #include <algorithm>
 #include <chrono>
@@ -59,6 +58,10 @@ ReceiveSettings receiveSettingsOf(const PortSettings& s) {
     return receive;
 }
 
+DeviceError closedDevice() {
+    return portConditionError(PortCondition::DeviceClosed);
+}
+
 } // namespace
 
 // --- runtime state -----------------------------------------------------------------------------
@@ -106,17 +109,17 @@ void TComPort::joinFinishedThreads() {
     });
 }
 
-std::shared_lock<std::shared_mutex> TComPort::holdDevice(int code, int systemError) const {
+std::shared_lock<std::shared_mutex> TComPort::holdDevice(int code, DeviceError error) const {
     auto device = runtime_->shareDevice();
     if (!runtime_->deviceOpen)
-        throw EComPort(code, systemError);
+        throw EComPort(code, error);
     return device;
 }
 
 bool TComPort::drainOutput() {
     auto device = runtime_->shareDevice();
     int queued = 0;
-    if (!runtime_->deviceOpen || backend_->outputQueued(queued) != 0)
+    if (!runtime_->deviceOpen || backend_->outputQueued(queued))
         return false;
     if (queued <= 0)
         return true;
@@ -129,7 +132,7 @@ bool TComPort::drainOutput() {
         std::this_thread::sleep_for(std::min<Clock::duration>(
             std::max<Clock::duration>(lineTime(settings_, queued), std::chrono::milliseconds(1)),
             deadline - now));
-        if (backend_->outputQueued(queued) != 0)
+        if (backend_->outputQueued(queued))
             return false;
         if (queued <= 0)
             return true;
@@ -159,10 +162,10 @@ void TComPort::OpenPort() {
         OnBeforeOpen(*this);
     // Without its wake descriptors no event thread could be stopped.
     if (!runtime_->wakeSignal.valid() || !runtime_->cancel.valid())
-        throw EComPort(CE_OpenFailed, kErrorNoResources);
+        throw EComPort(CE_OpenFailed, portConditionError(PortCondition::NoResources));
     {
         auto device = runtime_->ownDevice();
-        if (const int error = backend_->open(devicePathOf(settings_.Port)))
+        if (const DeviceError error = backend_->open(devicePathOf(settings_.Port)))
             throw EComPort(CE_OpenFailed, error);
         runtime_->deviceOpen = true;
     }
@@ -171,7 +174,7 @@ void TComPort::OpenPort() {
         runtime_->queue.clear();
         runtime_->lineErrors.clear();
         runtime_->pending.clear();
-        runtime_->goneError = 0;
+        runtime_->failure = {};
         runtime_->outstanding = 0;
         runtime_->watchTransmit = false;
         // What the receive side works with until the settings are applied (a batch may defer
@@ -255,9 +258,9 @@ void TComPort::SetConnected(bool value) {
 void TComPort::ApplyQueueSizes() {
     if (!mayApply())
         return;
-    const auto device = holdDevice(CE_SetupComFailed, kErrorInvalidHandle);
+    const auto device = holdDevice(CE_SetupComFailed, closedDevice());
     std::lock_guard lock(runtime_->mutex);
-    if (const int error = backend_->applyQueueSizes(settings_.Buffer))
+    if (const DeviceError error = backend_->applyQueueSizes(settings_.Buffer))
         throw EComPort(CE_SetupComFailed, error);
     runtime_->settings = receiveSettingsOf(settings_);
 }
@@ -265,10 +268,10 @@ void TComPort::ApplyQueueSizes() {
 void TComPort::ApplyLineSettings() {
     if (!mayApply())
         return;
-    const auto device = holdDevice(CE_SetStateFailed, kErrorInvalidHandle);
+    const auto device = holdDevice(CE_SetStateFailed, closedDevice());
     // Under the receive lock: the device's error replacement changes with it.
     std::lock_guard lock(runtime_->mutex);
-    if (const int error = backend_->applyLineSettings(settings_))
+    if (const DeviceError error = backend_->applyLineSettings(settings_))
         throw EComPort(CE_SetStateFailed, error);
     runtime_->settings = receiveSettingsOf(settings_);
 }
@@ -276,9 +279,9 @@ void TComPort::ApplyLineSettings() {
 void TComPort::ApplyTimeoutSettings() {
     if (!mayApply())
         return;
-    const auto device = holdDevice(CE_TimeoutsFailed, kErrorInvalidHandle);
+    const auto device = holdDevice(CE_TimeoutsFailed, closedDevice());
     std::lock_guard lock(runtime_->mutex);
-    if (const int error = backend_->applyTimeouts(settings_.Timeouts))
+    if (const DeviceError error = backend_->applyTimeouts(settings_.Timeouts))
         throw EComPort(CE_TimeoutsFailed, error);
     runtime_->timeouts = settings_.Timeouts;
 }
@@ -296,13 +299,13 @@ void TComPort::ApplyAllSettings() {
 void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
     PortRuntime& rt = *runtime_;
     // A close under way may already be releasing the device.
-    if (rt.goneError != 0 || rt.cancelling)
+    if (rt.failure || rt.cancelling)
         return;
     // While an event thread runs, it alone drains the device (and a handler on it, smNone).
     if (rt.eventThreadRuns && std::this_thread::get_id() != rt.eventThreadId)
         return;
     DeviceInput input;
-    const int error = backend_->takeInput(input);
+    const DeviceError error = backend_->takeInput(input);
     TComEvents raised = input.events;
 
     std::string& data = input.data;
@@ -335,16 +338,24 @@ void TComPort::absorbInput(std::unique_lock<std::mutex>& lock) {
             raised.insert(evError);
     }
     rt.pending.insert(raised & rt.watched);
-    const int gone = input.goneError != 0 ? input.goneError : error;
-    if (gone != 0 && gone != kErrorNothingToRead)
-        noteDeviceGone(gone, lock);
+    if (const DeviceError failure = input.failure ? input.failure : error)
+        noteDeviceFailure(failure, lock);
 }
 
-void TComPort::noteDeviceGone(int error, std::unique_lock<std::mutex>&) {
+void TComPort::absorbAfterWait(const PortBackend::WaitResult& waited,
+                               std::unique_lock<std::mutex>& lock) {
+    absorbInput(lock);
+    // What the device still held came first; a read that failed has told the failure itself.
+    if (waited.end == PortBackend::WaitEnd::Failed && !runtime_->cancelling)
+        noteDeviceFailure(waited.failure, lock);
+}
+
+void TComPort::noteDeviceFailure(DeviceError error, std::unique_lock<std::mutex>&) {
     PortRuntime& rt = *runtime_;
-    if (rt.goneError != 0)
+    if (rt.failure)
         return;
-    rt.goneError = error;
+    // A failure is a failure even where the backend could not name it.
+    rt.failure = error ? error : DeviceError{DeviceFault::Other, error.number};
     rt.lineErrors.insert(ceIO);
     rt.pending.insert(TComEvents{evError} & rt.watched);
     rt.arrived.notify_all();
@@ -369,7 +380,7 @@ int TComPort::ReadBytes(char* buffer, int count) {
         return 0;
     if (!Connected())
         throw EComPort(CEPortNotOpen);
-    const auto device = holdDevice(CEPortNotOpen, -1);
+    const auto device = holdDevice(CEPortNotOpen, {});
     PortRuntime& rt = *runtime_;
     std::unique_lock lock(rt.mutex);
     const TimeoutSettings t = rt.timeouts;
@@ -403,13 +414,14 @@ int TComPort::ReadBytes(char* buffer, int count) {
     auto lastByte = start;
 
     while (!returnAtOnce && got < count && !(firstByteOnly && got > 0)) {
-        if (rt.goneError != 0 || rt.cancelling)
+        if (rt.failure || rt.cancelling)
             break;
         auto deadline = totalDeadline;
         if (intervalUsed && got > 0)
             deadline = std::min(deadline, lastByte + std::chrono::milliseconds(interval));
         if (Clock::now() >= deadline)
             break;
+        PortBackend::WaitResult waited;
         if (rt.eventThreadRuns && std::this_thread::get_id() != rt.eventThreadId) {
             if (deadline == Clock::time_point::max())
                 rt.arrived.wait(lock);
@@ -423,17 +435,17 @@ int TComPort::ReadBytes(char* buffer, int count) {
                     ? -1
                     : static_cast<int>(std::clamp<std::int64_t>(left.count() + 1, 0, 1 << 30));
             lock.unlock();
-            backend_->waitInput(waitMs, rt.cancel);
+            waited = backend_->waitInput(waitMs, rt.cancel);
             lock.lock();
         }
-        absorbInput(lock);
+        absorbAfterWait(waited, lock);
         if (take())
             lastByte = Clock::now();
     }
-    if (got == 0 && rt.goneError != 0)
-        throw EComPort(CE_ReadFailed, rt.goneError);
+    if (got == 0 && rt.failure)
+        throw EComPort(CE_ReadFailed, rt.failure);
     if (got == 0 && rt.cancelling)
-        throw EComPort(CE_ReadFailed, kErrorCancelled);
+        throw EComPort(CE_ReadFailed, portConditionError(PortCondition::Cancelled));
     return got;
 }
 
@@ -448,13 +460,13 @@ int TComPort::WriteBytes(const char* buffer, int count) {
         return 0;
     if (!Connected())
         throw EComPort(CEPortNotOpen);
-    const auto device = holdDevice(CEPortNotOpen, -1);
+    const auto device = holdDevice(CEPortNotOpen, {});
     PortRuntime& rt = *runtime_;
     TimeoutSettings t;
     {
         std::lock_guard lock(rt.mutex);
-        if (rt.goneError != 0)
-            throw EComPort(CE_WriteFailed, rt.goneError);
+        if (rt.failure)
+            throw EComPort(CE_WriteFailed, rt.failure);
         t = rt.timeouts;
     }
     const std::uint64_t totalMs =
@@ -466,13 +478,13 @@ int TComPort::WriteBytes(const char* buffer, int count) {
     // One whole write at a time, so two threads never interleave their bytes.
     std::lock_guard writing(rt.writeMutex);
     if (rt.cancelling)
-        throw EComPort(CE_WriteFailed, kErrorCancelled);
+        throw EComPort(CE_WriteFailed, portConditionError(PortCondition::Cancelled));
     std::size_t done = 0;
     const auto total = static_cast<std::size_t>(count);
-    if (const int error = backend_->write(buffer, total, timeoutMs, rt.cancel, done))
+    if (const DeviceError error = backend_->write(buffer, total, timeoutMs, rt.cancel, done))
         throw EComPort(CE_WriteFailed, error);
     if (done < total && rt.cancelling)
-        throw EComPort(CE_WriteFailed, kErrorCancelled);
+        throw EComPort(CE_WriteFailed, portConditionError(PortCondition::Cancelled));
     if (done > 0) {
         std::lock_guard lock(rt.mutex);
         if (rt.watched.contains(evTxEmpty)) {
@@ -483,38 +495,38 @@ int TComPort::WriteBytes(const char* buffer, int count) {
     return static_cast<int>(done);
 }
 
-int TComPort::DeviceGoneError() const {
+DeviceError TComPort::DeviceFailure() const {
     std::lock_guard lock(runtime_->mutex);
-    return runtime_->goneError;
+    return runtime_->failure;
 }
 
 void TComPort::PurgeBuffers(bool input, bool output) {
-    const auto device = holdDevice(CE_PurgeFailed, kErrorInvalidHandle);
+    const auto device = holdDevice(CE_PurgeFailed, closedDevice());
     std::lock_guard lock(runtime_->mutex);
-    if (const int error = backend_->purge(input, output))
+    if (const DeviceError error = backend_->purge(input, output))
         throw EComPort(CE_PurgeFailed, error);
     if (input)
         runtime_->queue.clear();
 }
 
 int TComPort::PendingInput() {
-    const auto device = holdDevice(CE_ClearComFailed, kErrorInvalidHandle);
+    const auto device = holdDevice(CE_ClearComFailed, closedDevice());
     std::unique_lock lock(runtime_->mutex);
     absorbInput(lock);
     return static_cast<int>(runtime_->queue.size());
 }
 
 TComErrors TComPort::TakeLineErrors() {
-    const auto device = holdDevice(CE_ClearComFailed, kErrorInvalidHandle);
+    const auto device = holdDevice(CE_ClearComFailed, closedDevice());
     std::unique_lock lock(runtime_->mutex);
     absorbInput(lock);
     return std::exchange(runtime_->lineErrors, TComErrors{});
 }
 
 TComSignals TComPort::ModemSignals() {
-    const auto device = holdDevice(CE_ModemStatFailed, kErrorInvalidHandle);
+    const auto device = holdDevice(CE_ModemStatFailed, closedDevice());
     TComSignals signals;
-    if (const int error = backend_->modemSignals(signals))
+    if (const DeviceError error = backend_->modemSignals(signals))
         throw EComPort(CE_ModemStatFailed, error);
     return signals;
 }

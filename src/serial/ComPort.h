@@ -126,7 +126,7 @@ private:
 //   setting and BeginChange/EndChange, SaveToIni/LoadFromIni, and assigning handlers (never
 //   while the port is open: the event thread reads them without a lock).
 // - Any thread: Connected, ReadText/ReadBytes, WriteText/WriteBytes, PurgeBuffers,
-//   PendingInput, TakeLineErrors, ModemSignals, DeviceGoneError. The receive queue is guarded
+//   PendingInput, TakeLineErrors, ModemSignals, DeviceFailure. The receive queue is guarded
 //   inside the port; two threads writing at once each get a whole write, in an order that is
 //   not defined.
 // - Handlers run where SyncMethod says: smWindowSync and smThreadSync on the main thread
@@ -230,9 +230,11 @@ public:
     TComErrors TakeLineErrors();
     // CTS, DSR, RING and RLSD; a device without modem lines reports them all off (error 11).
     TComSignals ModemSignals();
-    // Non-zero once the open device went away (hung up, unplugged): the system error it gave.
-    // Any thread; the next OpenPort clears it.
-    int DeviceGoneError() const;
+    // Set once the open device failed for good: it went away (hung up, unplugged: fault Gone),
+    // or it could not be read or waited on (another fault). The port then stops using it; line
+    // error ceIO tells it once, and reads and writes fail with it. Any thread; the next
+    // OpenPort clears it.
+    DeviceError DeviceFailure() const;
 
     // Each pushes its group to an open device unless a batch defers it (errors 9, 7, 8);
     // ApplyAllSettings runs them in the order queue sizes, line settings, timeouts.
@@ -266,10 +268,12 @@ private:
     // Takes what the device holds into the receive queue and notes the events it raises; the
     // runtime's mutex is held by the caller.
     void absorbInput(std::unique_lock<std::mutex>& lock);
-    void noteDeviceGone(int error, std::unique_lock<std::mutex>& lock);
-    // Keeps the device open for the caller's scope; a closed device raises code with
-    // systemError.
-    std::shared_lock<std::shared_mutex> holdDevice(int code, int systemError) const;
+    // After a wait on the device: takes what it holds, and notes a failed wait as the
+    // device's failure.
+    void absorbAfterWait(const PortBackend::WaitResult& waited, std::unique_lock<std::mutex>& lock);
+    void noteDeviceFailure(DeviceError error, std::unique_lock<std::mutex>& lock);
+    // Keeps the device open for the caller's scope; a closed device raises code with error.
+    std::shared_lock<std::shared_mutex> holdDevice(int code, DeviceError error) const;
     // Waits for the driver's transmit queue to empty, bounded by the time its bytes need at
     // the line's rate plus a margin; true when it emptied.
     bool drainOutput();

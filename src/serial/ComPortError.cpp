@@ -47,8 +47,7 @@ std::string ComErrorText(int code) {
     return kTexts[static_cast<std::size_t>(code - 1)];
 }
 
-EComPort::EComPort(int code, int systemError)
-    : framework::Exception(messageOf(code, systemError)), code_(code),
-      systemError_(systemError > 0 ? systemError : -1) {}
+EComPort::EComPort(int code, DeviceError error)
+    : framework::Exception(messageOf(code, error.number)), code_(code), error_(error) {}
 
 } // namespace serial

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/Exception.h"
+#include "serial/DeviceError.h"
 
 #include <string>
 
@@ -38,17 +39,21 @@ enum TComErrorCode {
 std::string ComErrorText(int code);
 
 // The port error: the text of its code, followed by " (Error: n)" when a system error number n
-// above 0 is known (errno on Linux); SystemError() is -1 otherwise.
+// above 0 is known (errno on Linux, the Windows error code); SystemError() is -1 otherwise.
+// Fault() is what went wrong with the device in the same words on every platform, as the
+// backend told it (DeviceFault::None for an error of the port alone).
 class EComPort : public framework::Exception {
 public:
-    explicit EComPort(int code, int systemError = -1);
+    explicit EComPort(int code, DeviceError error = {});
 
     int ErrorCode() const { return code_; }
-    int SystemError() const { return systemError_; }
+    int SystemError() const { return error_.number > 0 ? error_.number : -1; }
+    DeviceFault Fault() const { return error_.fault; }
+    const DeviceError& Device() const { return error_; }
 
 private:
     int code_;
-    int systemError_;
+    DeviceError error_;
 };
 
 } // namespace serial

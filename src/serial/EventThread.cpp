@@ -5,7 +5,6 @@
 #include "framework/ErrorReport.h"
 #include "serial/ComPort.h"
 #include "serial/PortRuntime.h"
-#include "serial/SystemErrors.h"
 
 #include <algorithm>
 #include <limits>
@@ -116,10 +115,10 @@ void EventThread::waitForDevice() {
     {
         auto device = runtime_.shareDevice();
         std::unique_lock lock(runtime_.mutex);
-        watchDevice = runtime_.goneError == 0 && runtime_.deviceOpen;
+        watchDevice = !runtime_.failure && runtime_.deviceOpen;
         if (runtime_.watchTransmit && runtime_.deviceOpen) {
             int queued = 0;
-            if (port_.backend_->outputQueued(queued) != 0 || queued == 0) {
+            if (port_.backend_->outputQueued(queued) || queued == 0) {
                 runtime_.watchTransmit = false;
                 runtime_.pending.insert(TComEvents{evTxEmpty} & runtime_.watched);
                 return;
@@ -138,21 +137,20 @@ void EventThread::waitForDevice() {
         }
     }
     using WaitEnd = PortBackend::WaitEnd;
-    // A device that went away is not waited on again: it would report its failure for ever.
-    const WaitEnd end =
-        watchDevice ? port_.backend_->waitInput(timeoutMs, runtime_.wakeSignal)
-                    : (runtime_.wakeSignal.wait(timeoutMs) ? WaitEnd::Signalled : WaitEnd::Timeout);
-    if (end == WaitEnd::Signalled)
+    // A device that failed is not waited on again: it would report its failure for ever.
+    const PortBackend::WaitResult waited =
+        watchDevice
+            ? port_.backend_->waitInput(timeoutMs, runtime_.wakeSignal)
+            : PortBackend::WaitResult{runtime_.wakeSignal.wait(timeoutMs) ? WaitEnd::Signalled
+                                                                          : WaitEnd::Timeout};
+    if (waited.end == WaitEnd::Signalled)
         runtime_.drainWake();
-    if (end == WaitEnd::Device || end == WaitEnd::DeviceFailed) {
+    if (waited.end == WaitEnd::Device || waited.end == WaitEnd::Failed) {
         auto device = runtime_.shareDevice();
         if (!runtime_.deviceOpen)
             return;
         std::unique_lock lock(runtime_.mutex);
-        port_.absorbInput(lock);
-        // Hung up or failed without the read saying so: stop waiting on that device.
-        if (end == WaitEnd::DeviceFailed && runtime_.goneError == 0)
-            port_.noteDeviceGone(kErrorDeviceFailed, lock);
+        port_.absorbAfterWait(waited, lock);
     }
 }
 

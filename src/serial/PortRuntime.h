@@ -3,6 +3,7 @@
 // Internal to the port: the state the callers share with the event thread.
 
 #include "serial/ComTypes.h"
+#include "serial/DeviceError.h"
 #include "serial/WakeSignal.h"
 
 #include <atomic>
@@ -56,8 +57,9 @@ public:
     TComErrors lineErrors;
     // Events waiting for delivery (only those the port watches).
     TComEvents pending;
-    // Non-zero once the device went away: the system error number.
-    int goneError = 0;
+    // Set once the device failed (went away, or could not be read or waited on): the port no
+    // longer uses it until the next opening.
+    DeviceError failure;
     ReceiveSettings settings;
     TimeoutSettings timeouts;
     // The events the running event thread watches (none while no event thread runs).

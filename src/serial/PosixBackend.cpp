@@ -4,12 +4,14 @@
 #include "serial/MarkedInput.h"
 #include "serial/PortBackend.h"
 #include "serial/PosixTermios.h"
+#include "serial/SystemDeviceErrors.h"
 #include "serial/Termios2.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -19,6 +21,7 @@
 #include <termios.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace serial {
 
@@ -29,14 +32,23 @@ bool notSupported(int error) {
     return error == EINVAL || error == ENOTTY || error == EOPNOTSUPP;
 }
 
+// What errno means at this stage, for the port above.
+DeviceError failed(DeviceStage stage, int error = errno) {
+    return deviceErrorOf(error, stage);
+}
+
+DeviceError notOpen() {
+    return portConditionError(PortCondition::DeviceClosed);
+}
+
 class PosixBackend : public PortBackend {
 public:
     ~PosixBackend() override { close(); }
 
-    int open(const std::string& path) override {
+    DeviceError open(const std::string& path) override {
         const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            return errno;
+            return failed(DeviceStage::Opening);
         // Both locks: TIOCEXCL keeps out other programs, flock also our own second open
         // (and root, whom TIOCEXCL does not stop).
         if (::ioctl(fd, TIOCEXCL) != 0 && !notSupported(errno))
@@ -50,7 +62,7 @@ public:
         fd_ = fd;
         marks_.reset();
         hasCounts_ = ::ioctl(fd_, TIOCGICOUNT, &counts_) == 0;
-        return 0;
+        return {};
     }
 
     void close() override {
@@ -69,45 +81,59 @@ public:
         fd_ = -1;
     }
 
-    int applyQueueSizes(const BufferSettings&) override { return fd_ >= 0 ? 0 : EBADF; }
-    int applyTimeouts(const TimeoutSettings&) override { return fd_ >= 0 ? 0 : EBADF; }
+    DeviceError applyQueueSizes(const BufferSettings&) override {
+        return fd_ >= 0 ? DeviceError{} : notOpen();
+    }
+    DeviceError applyTimeouts(const TimeoutSettings&) override {
+        return fd_ >= 0 ? DeviceError{} : notOpen();
+    }
 
-    int applyLineSettings(const PortSettings& s) override {
+    DeviceError applyLineSettings(const PortSettings& s) override {
         // Linux would quietly turn one refused pair into the other (CSTOPB means 1.5 stop
         // bits with five data bits, two otherwise).
         if (!lineFormatSupported(s.DataBits, s.StopBits))
-            return EINVAL;
+            return failed(DeviceStage::Settings, EINVAL);
         termios current{};
         if (::tcgetattr(fd_, &current) != 0)
-            return errno;
+            return failed(DeviceStage::Settings);
         const termios wanted = rawTermios(current, s);
         if (::tcsetattr(fd_, TCSANOW, &wanted) != 0)
-            return errno;
+            return failed(DeviceStage::Settings);
         const speed_t speed = posixSpeed(lineRate(s));
         if (speed == B0)
             if (const int error = setCustomLineSpeed(fd_, lineRate(s)))
-                return error;
+                return failed(DeviceStage::Settings, error);
         if (const int error = verify(wanted, speed))
-            return error;
+            return failed(DeviceStage::Settings, error);
         marks_.setReplacement(s.Parity.Check && s.Parity.Replace, s.Parity.ReplaceChar);
-        return applyModemLines(s.FlowControl);
+        return failed(DeviceStage::Settings, applyModemLines(s.FlowControl));
     }
 
-    WaitEnd waitInput(int timeoutMs, const WakeSignal& wake) override {
+    WaitResult waitInput(int timeoutMs, const WakeSignal& wake) override {
         pollfd fds[2] = {{static_cast<int>(wake.native()), POLLIN, 0}, {fd_, POLLIN, 0}};
         const int result = ::poll(fds, 2, timeoutMs);
-        if (result <= 0)
-            return WaitEnd::Timeout;
-        if (fds[1].revents & (POLLHUP | POLLERR | POLLNVAL))
-            return WaitEnd::DeviceFailed;
+        if (result < 0)
+            // A signal cut the wait short: nothing happened.
+            return errno == EINTR ? WaitResult{}
+                                  : WaitResult{WaitEnd::Failed, failed(DeviceStage::InUse)};
+        if (result == 0)
+            return {};
+        if (fds[1].revents & POLLNVAL)
+            return {WaitEnd::Failed, failed(DeviceStage::InUse, EBADF)};
+        // A hang-up leaves what was received before it readable: the read that follows takes it
+        // and tells the loss itself.
+        if (fds[1].revents & (POLLHUP | POLLERR))
+            return {WaitEnd::Failed, failed(DeviceStage::InUse, EIO)};
         if (fds[1].revents & POLLIN)
-            return WaitEnd::Device;
-        return WaitEnd::Signalled;
+            return {WaitEnd::Device};
+        if (fds[0].revents & POLLNVAL)
+            return {WaitEnd::Failed, failed(DeviceStage::InUse, EBADF)};
+        return {WaitEnd::Signalled};
     }
 
-    int takeInput(DeviceInput& input) override {
+    DeviceError takeInput(DeviceInput& input) override {
         if (fd_ < 0)
-            return EBADF;
+            return notOpen();
         char buffer[4096];
         for (;;) {
             const ssize_t got = ::read(fd_, buffer, sizeof buffer);
@@ -120,21 +146,21 @@ public:
             }
             if (got == 0) {
                 // Readable but nothing to read: the far side hung up.
-                input.goneError = EIO;
+                input.failure = failed(DeviceStage::InUse, EIO);
                 break;
             }
             if (errno == EINTR)
                 continue;
             if (errno != EAGAIN)
-                input.goneError = errno;
+                input.failure = failed(DeviceStage::InUse);
             break;
         }
         countErrors(input);
-        return 0;
+        return {};
     }
 
-    int write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
-              std::size_t& written) override {
+    DeviceError write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
+                      std::size_t& written) override {
         using Clock = std::chrono::steady_clock;
         const auto deadline = timeoutMs < 0 ? Clock::time_point::max()
                                             : Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -148,7 +174,7 @@ public:
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && errno != EAGAIN)
-                return errno;
+                return failed(DeviceStage::InUse);
             int waitMs = -1;
             if (deadline != Clock::time_point::max()) {
                 const auto left =
@@ -159,37 +185,37 @@ public:
             }
             pollfd fds[2] = {{fd_, POLLOUT, 0}, {static_cast<int>(cancel.native()), POLLIN, 0}};
             if (::poll(fds, 2, waitMs) < 0 && errno != EINTR)
-                return errno;
+                return failed(DeviceStage::InUse);
             // A hang-up counts as writable: the write that follows reports the failure.
             if (fds[1].revents & POLLIN)
                 break;
         }
-        return 0;
+        return {};
     }
 
-    int outputQueued(int& count) override {
+    DeviceError outputQueued(int& count) override {
         count = 0;
         if (::ioctl(fd_, TIOCOUTQ, &count) != 0)
-            return errno;
-        return 0;
+            return failed(DeviceStage::InUse);
+        return {};
     }
 
-    int purge(bool input, bool output) override {
+    DeviceError purge(bool input, bool output) override {
         if (fd_ < 0)
-            return EBADF;
+            return notOpen();
         const int which = input && output ? TCIOFLUSH : input ? TCIFLUSH : TCOFLUSH;
         if ((input || output) && ::tcflush(fd_, which) != 0)
-            return errno;
+            return failed(DeviceStage::InUse);
         if (input)
             marks_.reset();
-        return 0;
+        return {};
     }
 
-    int modemSignals(TComSignals& signals) override {
+    DeviceError modemSignals(TComSignals& signals) override {
         signals.clear();
         int lines = 0;
         if (::ioctl(fd_, TIOCMGET, &lines) != 0)
-            return notSupported(errno) ? 0 : errno;
+            return notSupported(errno) ? DeviceError{} : failed(DeviceStage::InUse);
         if (lines & TIOCM_CTS)
             signals.insert(csCTS);
         if (lines & TIOCM_DSR)
@@ -198,13 +224,13 @@ public:
             signals.insert(csRing);
         if (lines & TIOCM_CAR)
             signals.insert(csRLSD);
-        return 0;
+        return {};
     }
 
 private:
-    static int fail(int fd, int error) {
+    static DeviceError fail(int fd, int error) {
         ::close(fd);
-        return error;
+        return failed(DeviceStage::Opening, error);
     }
 
     // The device must hold what was set; a driver that quietly ignores a part is refused.
@@ -293,6 +319,18 @@ std::string devicePathOf(const std::string& portName) {
         }
     }
     return "/dev/" + portName;
+}
+
+std::string deviceGroupOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        return {};
+    std::vector<char> buffer(16384);
+    group entry{};
+    group* found = nullptr;
+    if (::getgrgid_r(info.st_gid, &entry, buffer.data(), buffer.size(), &found) != 0 || !found)
+        return {};
+    return found->gr_name;
 }
 
 } // namespace serial

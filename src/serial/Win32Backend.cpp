@@ -6,6 +6,7 @@
 
 #include "serial/DeviceControl.h"
 #include "serial/PortBackend.h"
+#include "serial/SystemDeviceErrors.h"
 
 #include <algorithm>
 #include <mutex>
@@ -80,6 +81,15 @@ TComEvents lineEventsOf(DWORD mask) {
     return events;
 }
 
+// What the system's last error means at this stage, for the port above.
+DeviceError lastError(DeviceStage stage) {
+    return deviceErrorOf(static_cast<int>(::GetLastError()), stage);
+}
+
+DeviceError notOpen() {
+    return portConditionError(PortCondition::DeviceClosed);
+}
+
 // What a driver without modem lines answers when asked for them.
 bool noModemLines(DWORD error) {
     return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
@@ -90,23 +100,23 @@ class Win32Backend : public PortBackend {
 public:
     ~Win32Backend() override { close(); }
 
-    int open(const std::string& path) override {
+    DeviceError open(const std::string& path) override {
         const HANDLE handle = ::CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                             OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr);
         if (handle == INVALID_HANDLE_VALUE)
-            return static_cast<int>(::GetLastError());
+            return lastError(DeviceStage::Opening);
         if (!wakeRead_.overlapped.hEvent || !lineEvent_.overlapped.hEvent) {
             ::CloseHandle(handle);
-            return ERROR_NOT_ENOUGH_MEMORY;
+            return portConditionError(PortCondition::NoResources);
         }
         // The wake-up read must wait for its byte from the start, whatever timeouts the port
         // had before (a batch of setting changes may apply the station's own later).
         COMMTIMEOUTS timeouts{};
         timeouts.ReadIntervalTimeout = kWakeReadInterval;
         if (!::SetCommTimeouts(handle, &timeouts)) {
-            const DWORD error = ::GetLastError();
+            const DeviceError error = lastError(DeviceStage::Opening);
             ::CloseHandle(handle);
-            return static_cast<int>(error);
+            return error;
         }
         std::lock_guard lock(mutex_);
         handle_ = handle;
@@ -116,8 +126,8 @@ public:
         carried_.clear();
         heldErrors_ = 0;
         heldEvents_.clear();
-        failure_ = 0;
-        return 0;
+        failure_ = {};
+        return {};
     }
 
     void close() override {
@@ -141,17 +151,17 @@ public:
         carried_.clear();
     }
 
-    int applyQueueSizes(const BufferSettings& buffer) override {
+    DeviceError applyQueueSizes(const BufferSettings& buffer) override {
         if (!::SetupComm(handle(), static_cast<DWORD>(buffer.InputSize),
                          static_cast<DWORD>(buffer.OutputSize)))
-            return static_cast<int>(::GetLastError());
-        return 0;
+            return lastError(DeviceStage::Settings);
+        return {};
     }
 
-    int applyLineSettings(const PortSettings& settings) override {
+    DeviceError applyLineSettings(const PortSettings& settings) override {
         DeviceControl wanted;
         if (const int refused = deviceControlOf(settings, wanted))
-            return refused;
+            return deviceErrorOf(refused, DeviceStage::Settings);
         DCB dcb{};
         dcb.DCBlength = sizeof(DCB);
         dcb.BaudRate = wanted.BaudRate;
@@ -179,13 +189,13 @@ public:
         dcb.EofChar = wanted.EofChar;
         dcb.EvtChar = wanted.EvtChar;
         if (!::SetCommState(handle(), &dcb))
-            return static_cast<int>(::GetLastError());
-        return 0;
+            return lastError(DeviceStage::Settings);
+        return {};
     }
 
     // The port serves the read timeouts from its own receive queue; the device keeps those that
     // let the wake-up read wait for a byte. The write timeouts go to the driver as they are.
-    int applyTimeouts(const TimeoutSettings& timeouts) override {
+    DeviceError applyTimeouts(const TimeoutSettings& timeouts) override {
         COMMTIMEOUTS device{};
         device.ReadIntervalTimeout = kWakeReadInterval;
         device.ReadTotalTimeoutMultiplier = 0;
@@ -193,22 +203,23 @@ public:
         device.WriteTotalTimeoutMultiplier = static_cast<DWORD>(timeouts.WriteTotalMultiplier);
         device.WriteTotalTimeoutConstant = static_cast<DWORD>(timeouts.WriteTotalConstant);
         if (!::SetCommTimeouts(handle(), &device))
-            return static_cast<int>(::GetLastError());
-        return 0;
+            return lastError(DeviceStage::Settings);
+        return {};
     }
 
-    WaitEnd waitInput(int timeoutMs, const WakeSignal& wake) override {
+    WaitResult waitInput(int timeoutMs, const WakeSignal& wake) override {
         HANDLE handles[3] = {handleOf(wake), nullptr, nullptr};
         DWORD count = 1;
         {
             std::lock_guard lock(mutex_);
             if (handle_ == INVALID_HANDLE_VALUE)
-                return wake.wait(timeoutMs) ? WaitEnd::Signalled : WaitEnd::Timeout;
+                return {wake.wait(timeoutMs) ? WaitEnd::Signalled : WaitEnd::Timeout};
             armWakeRead();
             armLineEvents();
-            // Something is already there to take (a byte the read got at once, a failure).
-            if (!carried_.empty() || failure_ != 0)
-                return WaitEnd::Device;
+            // Something is already there to take (a byte the read got at once, a failure that
+            // takeInput tells with what came before it).
+            if (!carried_.empty() || failure_)
+                return {WaitEnd::Device};
             if (readPending_)
                 handles[count++] = wakeRead_.overlapped.hEvent;
             if (eventPending_)
@@ -217,20 +228,22 @@ public:
         const DWORD limit = timeoutMs < 0 ? INFINITE : static_cast<DWORD>(timeoutMs);
         const DWORD result = ::WaitForMultipleObjects(count, handles, FALSE, limit);
         if (result == WAIT_OBJECT_0)
-            return WaitEnd::Signalled;
+            return {WaitEnd::Signalled};
         if (result > WAIT_OBJECT_0 && result < WAIT_OBJECT_0 + count)
-            return WaitEnd::Device;
-        return result == WAIT_TIMEOUT ? WaitEnd::Timeout : WaitEnd::DeviceFailed;
+            return {WaitEnd::Device};
+        if (result == WAIT_TIMEOUT)
+            return {WaitEnd::Timeout};
+        return {WaitEnd::Failed, lastError(DeviceStage::InUse)};
     }
 
-    int takeInput(DeviceInput& input) override {
+    DeviceError takeInput(DeviceInput& input) override {
         std::lock_guard lock(mutex_);
         if (handle_ == INVALID_HANDLE_VALUE)
-            return ERROR_INVALID_HANDLE;
+            return notOpen();
         collectLineEvents();
         // Each round takes the wake-up read's byte, then what is queued behind it, and starts
         // the next wake-up read; a read that completes at once brings another round.
-        for (int round = 0; round < 64 && failure_ == 0; ++round) {
+        for (int round = 0; round < 64 && !failure_; ++round) {
             collectWakeRead();
             COMSTAT status{};
             if (!clearCommError(status))
@@ -247,23 +260,23 @@ public:
         // A break is its own event as well as a line error.
         if (input.errors.contains(ceBreak))
             input.events.insert(evBreak);
-        if (failure_ != 0)
-            input.goneError = failure_;
-        return 0;
+        if (failure_)
+            input.failure = failure_;
+        return {};
     }
 
-    int write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
-              std::size_t& written) override {
+    DeviceError write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
+                      std::size_t& written) override {
         written = 0;
         const HANDLE device = handle();
         Operation operation;
         if (!operation.overlapped.hEvent)
-            return static_cast<int>(::GetLastError());
+            return lastError(DeviceStage::InUse);
         DWORD done = 0;
         if (!::WriteFile(device, data, static_cast<DWORD>(count), nullptr, &operation.overlapped)) {
             const DWORD error = ::GetLastError();
             if (error != ERROR_IO_PENDING)
-                return static_cast<int>(error);
+                return deviceErrorOf(static_cast<int>(error), DeviceStage::InUse);
             // The driver ends the write at its own timeout; the same limit here also holds on
             // a driver that does not keep it. A close cancels it.
             const HANDLE handles[2] = {handleOf(cancel), operation.overlapped.hEvent};
@@ -276,45 +289,46 @@ public:
             written = done;
             if (error == ERROR_OPERATION_ABORTED || error == ERROR_TIMEOUT ||
                 error == ERROR_SEM_TIMEOUT)
-                return 0;
-            return static_cast<int>(error);
+                return {};
+            return deviceErrorOf(static_cast<int>(error), DeviceStage::InUse);
         }
         written = done;
-        return 0;
+        return {};
     }
 
-    int outputQueued(int& count) override {
+    DeviceError outputQueued(int& count) override {
         std::lock_guard lock(mutex_);
         COMSTAT status{};
         count = 0;
         if (!clearCommError(status))
-            return static_cast<int>(::GetLastError());
+            return failure_;
         count = static_cast<int>(status.cbOutQue);
-        return 0;
+        return {};
     }
 
-    int purge(bool input, bool output) override {
+    DeviceError purge(bool input, bool output) override {
         std::lock_guard lock(mutex_);
         if (handle_ == INVALID_HANDLE_VALUE)
-            return ERROR_INVALID_HANDLE;
+            return notOpen();
         // Nothing asked, nothing done: Windows refuses an empty purge as a wrong parameter.
         const DWORD flags = (input ? PURGE_RXCLEAR : 0) | (output ? PURGE_TXCLEAR : 0);
         if (flags != 0 && !::PurgeComm(handle_, flags))
-            return static_cast<int>(::GetLastError());
+            return lastError(DeviceStage::InUse);
         // A byte the wake-up read already took is part of what the purge discards.
         if (input) {
             collectWakeRead();
             carried_.clear();
         }
-        return 0;
+        return {};
     }
 
-    int modemSignals(TComSignals& signals) override {
+    DeviceError modemSignals(TComSignals& signals) override {
         signals.clear();
         DWORD lines = 0;
         if (!::GetCommModemStatus(handle(), &lines)) {
             const DWORD error = ::GetLastError();
-            return noModemLines(error) ? 0 : static_cast<int>(error);
+            return noModemLines(error) ? DeviceError{}
+                                       : deviceErrorOf(static_cast<int>(error), DeviceStage::InUse);
         }
         if (lines & MS_CTS_ON)
             signals.insert(csCTS);
@@ -324,7 +338,7 @@ public:
             signals.insert(csRing);
         if (lines & MS_RLSD_ON)
             signals.insert(csRLSD);
-        return 0;
+        return {};
     }
 
 private:
@@ -337,7 +351,7 @@ private:
     bool clearCommError(COMSTAT& status) {
         DWORD flags = 0;
         if (!::ClearCommError(handle_, &flags, &status)) {
-            failure_ = static_cast<int>(::GetLastError());
+            failure_ = lastError(DeviceStage::InUse);
             return false;
         }
         heldErrors_ |= flags;
@@ -346,8 +360,8 @@ private:
 
     // Starts the one-byte read unless one is pending; false when the device failed.
     bool armWakeRead() {
-        if (readPending_ || failure_ != 0)
-            return failure_ == 0;
+        if (readPending_ || failure_)
+            return !failure_;
         wakeRead_.reset();
         if (::ReadFile(handle_, &wakeByte_, 1, nullptr, &wakeRead_.overlapped)) {
             // Completed at once: the byte is taken now.
@@ -358,7 +372,7 @@ private:
         }
         const DWORD error = ::GetLastError();
         if (error != ERROR_IO_PENDING) {
-            failure_ = static_cast<int>(error);
+            failure_ = deviceErrorOf(static_cast<int>(error), DeviceStage::InUse);
             return false;
         }
         readPending_ = true;
@@ -379,7 +393,7 @@ private:
         if (error == ERROR_IO_INCOMPLETE)
             return;
         readPending_ = false;
-        failure_ = static_cast<int>(error);
+        failure_ = deviceErrorOf(static_cast<int>(error), DeviceStage::InUse);
     }
 
     // Reads what the driver holds; the count is there, so the read does not wait.
@@ -389,11 +403,11 @@ private:
         DWORD got = 0;
         if (!::ReadFile(handle_, buffer, count, nullptr, &operation.overlapped) &&
             ::GetLastError() != ERROR_IO_PENDING) {
-            failure_ = static_cast<int>(::GetLastError());
+            failure_ = lastError(DeviceStage::InUse);
             return;
         }
         if (!::GetOverlappedResult(handle_, &operation.overlapped, &got, TRUE)) {
-            failure_ = static_cast<int>(::GetLastError());
+            failure_ = lastError(DeviceStage::InUse);
             return;
         }
         carried_.append(buffer, got);
@@ -448,8 +462,8 @@ private:
     std::string carried_;
     DWORD heldErrors_ = 0;
     TComEvents heldEvents_;
-    // The system error of a device that failed (gone), 0 while it works.
-    int failure_ = 0;
+    // What went wrong with a device that failed (gone); none while it works.
+    DeviceError failure_;
 };
 
 } // namespace
@@ -460,6 +474,11 @@ std::unique_ptr<PortBackend> makeDeviceBackend() {
 
 std::string devicePathOf(const std::string& portName) {
     return "\\\\.\\" + portName;
+}
+
+// Windows gives devices to no group.
+std::string deviceGroupOf(const std::string&) {
+    return {};
 }
 
 } // namespace serial

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "summary/DayFileBooking.h"
+
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +44,8 @@ struct Carcass {
     double backfat = 0;        // these three only for a class
     double loin = 0;
     double lean = 0;
+    // The carcass's row in the day file, once a processing run wrote it.
+    std::optional<DayFileBooking> booked;
 
     bool operator==(const Carcass&) const = default;
 };
@@ -49,6 +54,11 @@ struct Carcass {
 inline bool hasWeight(const Carcass& carcass) {
     return carcass.outcome != Outcome::Unreadable && carcass.outcome != Outcome::NotGraded &&
            carcass.weight > 0;
+}
+
+// Whether the run writes a row for the carcass: every pair that read, whatever its band.
+inline bool getsRow(const Carcass& carcass) {
+    return carcass.outcome != Outcome::Unreadable && carcass.outcome != Outcome::NotGraded;
 }
 
 // Reads one grading and weight journal line with the processing run's own reading and bands.

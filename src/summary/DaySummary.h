@@ -3,10 +3,13 @@
 #include "instrument/JournalView.h"
 #include "processing/JournalPair.h"
 #include "summary/CarcassOutcome.h"
+#include "summary/DayFileBooking.h"
 #include "summary/FigureRules.h"
 #include "summary/Histogram.h"
 
 #include <array>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace summary {
@@ -15,6 +18,14 @@ namespace summary {
 inline constexpr int kWeightBarWidth = 2;
 static_assert(processing::kNormalWeightFromKg % kWeightBarWidth == 0 &&
               processing::kNormalWeightToKg % kWeightBarWidth == 0);
+
+// How the day file stands beside the journals.
+enum class DayFileState {
+    NotProcessed, // no day file yet: numbers are the instrument's, categories not chosen
+    InStep,       // every carcass that gets a row has its row, and there is no other row
+    OutOfStep,    // the journals changed after the run (or the file is another run's)
+    Unreadable,   // the file is there but does not read
+};
 
 // The day at a glance, as the processing run would classify it.
 struct DayFigures {
@@ -35,6 +46,19 @@ struct DayFigures {
     // Lines of each journal view; the pairs are read up to the shorter one.
     int gradingLines = 0;
     int weightLines = 0;
+    // The instrument's sequence numbers of the carcasses.
+    Measure sequence;
+    // The day file beside the journals: its name, state and rows, the carcasses that have their
+    // row, the running numbers (VAGSORSZ) of those, and the categories the operator chose for
+    // the carcasses over 120 kg that have theirs (by EUROP, Windows-1250 bytes).
+    std::string dayFileName;
+    DayFileState dayFile = DayFileState::NotProcessed;
+    std::string dayFileError;
+    int dayFileRows = 0;
+    int rowsDue = 0; // carcasses that get a row: every pair that read
+    int booked = 0;
+    Measure running;
+    std::map<std::string, int> manualCategories;
     // Graded carcasses that came with no weight waiting: dropped, in no journal line.
     int droppedWithoutWeight = 0;
 
@@ -59,6 +83,10 @@ public:
     // Takes in pairs appended, removed or replaced at the end of the views.
     void follow(const instrument::JournalView& grading, const instrument::JournalView& weight,
                 char decimalSeparator);
+    // Sets the day file beside the journals (kept across rebuilds until set again). In journal
+    // order, each carcass that gets a row takes the file's next row while time and weight
+    // agree; from the first that does not, the carcasses have no row.
+    void setDayFile(DayFileBookings dayFile);
     // The journals cannot tell of dropped carcasses; the station counts them as they come.
     void setDroppedWithoutWeight(int count) { figures_.droppedWithoutWeight = count; }
 
@@ -67,13 +95,22 @@ public:
     const std::vector<Carcass>& carcasses() const { return carcasses_; }
 
 private:
-    void push(const Carcass& carcass);
-    void pop();
-    void publishMeasures();
+    // What the pairs up to each one add up to, so taking the last pair back is exact.
+    struct UpTo {
+        Measures measures;
+        Measure sequence, running;
+        int gettingRows = 0; // carcasses that get a row in the day file
+        bool inStep = true;  // each of them has its row
+    };
 
+    void push(Carcass carcass);
+    void pop();
+    void publish();
+    void countCategory(const Carcass& carcass, int delta);
+
+    DayFileBookings dayFile_;
     std::vector<Carcass> carcasses_;
-    // The measures over the pairs up to each one, so taking the last pair back is exact.
-    std::vector<Measures> measuresUpTo_;
+    std::vector<UpTo> upTo_;
     DayFigures figures_;
 };
 

@@ -1,5 +1,6 @@
 #include "summary/SummaryTable.h"
 
+#include "framework/Cp1250.h"
 #include "summary/FigureText.h"
 
 namespace summary {
@@ -8,12 +9,35 @@ namespace {
 
 const char* const kNone = "–";
 
-std::string outcomeCaption(Outcome outcome) {
+std::string categoryText(const std::string& europ) {
+    return europ.empty() ? "üres" : framework::cp1250ToUtf8(europ);
+}
+
+// Before a run the heavy carcasses wait for their categories; after it, the chosen ones.
+std::string heavyCaption(const DayFigures& figures) {
+    const bool fileRead =
+        figures.dayFile == DayFileState::InStep || figures.dayFile == DayFileState::OutOfStep;
+    if (fileRead && figures.count(Outcome::Heavy) == 0)
+        return "120 kg felett (kézi kategória)";
+    std::string chosen;
+    int withCategory = 0;
+    for (const auto& [europ, count] : figures.manualCategories) {
+        chosen += (chosen.empty() ? "" : ", ") + categoryText(europ) + " " + std::to_string(count);
+        withCategory += count;
+    }
+    if (chosen.empty())
+        return "120 kg felett (kategória még nincs)";
+    if (const int waiting = figures.count(Outcome::Heavy) - withCategory; waiting > 0)
+        chosen += "; még nincs: " + std::to_string(waiting);
+    return "120 kg felett (kézi: " + chosen + ")";
+}
+
+std::string outcomeCaption(Outcome outcome, const DayFigures& figures) {
     switch (outcome) {
     case Outcome::Light:
         return "SA (50 kg alatt)";
     case Outcome::Heavy:
-        return "120 kg felett (kézi kategória)";
+        return heavyCaption(figures);
     case Outcome::NoClass:
         return "Osztály nélkül";
     case Outcome::Unreadable:
@@ -23,11 +47,25 @@ std::string outcomeCaption(Outcome outcome) {
     }
 }
 
-MeasureRow measureRow(const char* caption, const Measure& measure) {
+const char* const kAllWeighed = "Súllyal bíró vágások";
+const char* const kClassedBand = "50–120 kg-os osztályozott vágások";
+
+MeasureRow measureRow(const char* caption, const char* scope, const Measure& measure) {
     if (measure.count == 0)
-        return {caption, kNone, kNone, kNone};
-    return {caption, decimalText(measure.mean(), 1), decimalText(measure.min, 1),
+        return {caption, scope, "0", kNone, kNone, kNone};
+    return {caption,
+            scope,
+            std::to_string(measure.count),
+            decimalText(measure.mean(), 1),
+            decimalText(measure.min, 1),
             decimalText(measure.max, 1)};
+}
+
+std::string rangeText(const Measure& numbers) {
+    const auto first = static_cast<long long>(numbers.min);
+    const auto last = static_cast<long long>(numbers.max);
+    return first == last ? std::to_string(first)
+                         : std::to_string(first) + "–" + std::to_string(last);
 }
 
 } // namespace
@@ -38,7 +76,7 @@ std::vector<OutcomeRow> outcomeRows(const DayFigures& figures) {
         const auto outcome = static_cast<Outcome>(i);
         if (outcome == Outcome::NotGraded)
             continue;
-        rows.push_back({outcomeCaption(outcome), std::to_string(figures.count(outcome)),
+        rows.push_back({outcomeCaption(outcome, figures), std::to_string(figures.count(outcome)),
                         percentText(figures.share(outcome))});
     }
     rows.push_back({"Összesen", std::to_string(figures.carcasses),
@@ -47,9 +85,23 @@ std::vector<OutcomeRow> outcomeRows(const DayFigures& figures) {
 }
 
 std::vector<MeasureRow> measureRows(const DayFigures& figures) {
-    return {measureRow("Hasított súly (kg)", figures.weight),
-            measureRow("Színhús (%)", figures.lean), measureRow("Szalonna (mm)", figures.backfat),
-            measureRow("Karajizom (mm)", figures.loin)};
+    return {measureRow("Hasított súly (kg)", kAllWeighed, figures.weight),
+            measureRow("Színhús (%)", kClassedBand, figures.lean),
+            measureRow("Szalonna (mm)", kClassedBand, figures.backfat),
+            measureRow("Karajizom (mm)", kClassedBand, figures.loin)};
+}
+
+std::vector<MeasureLine> measureLines(const DayFigures& figures) {
+    std::vector<MeasureLine> lines;
+    std::string scope;
+    for (const MeasureRow& row : measureRows(figures)) {
+        if (row.scope != scope) {
+            scope = row.scope;
+            lines.push_back({true, scope + " (" + row.count + " db)", {}, {}, {}});
+        }
+        lines.push_back({false, row.caption, row.mean, row.min, row.max});
+    }
+    return lines;
 }
 
 std::vector<std::string> figureNotes(const DayFigures& figures) {
@@ -70,10 +122,44 @@ std::vector<std::string> figureNotes(const DayFigures& figures) {
     return notes;
 }
 
-std::string classCaption(Outcome outcome) {
-    switch (outcome) {
+std::string dayFileNote(const DayFigures& figures) {
+    const std::string instrument = figures.sequence.count > 0
+                                       ? "a műszer sorszámai (" + rangeText(figures.sequence) + ")"
+                                       : "a műszer sorszámai";
+    const std::string file = "A napi állomány (" + figures.dayFileName + ")";
+    switch (figures.dayFile) {
+    case DayFileState::NotProcessed:
+        if (figures.carcasses == 0)
+            return {};
+        return "Feldolgozás előtt: a sorszámok " + instrument +
+               "; a vágási sorszámot (VAGSORSZ) és a 120 kg feletti vágások kézi kategóriáját a "
+               "feldolgozás adja, ezek még nincsenek kiválasztva.";
+    case DayFileState::InStep:
+        if (figures.booked == 0)
+            return file + " üres: a feldolgozás egy vágást sem írt bele.";
+        return file + " szerint: vágási sorszám (VAGSORSZ) " + rangeText(figures.running) + ", " +
+               instrument + "; a 120 kg feletti vágásoknál a kézzel választott kategória áll.";
+    case DayFileState::OutOfStep:
+        return file + " nem egyezik a naplókkal: a sort kapó " + std::to_string(figures.rowsDue) +
+               " vágásból " + std::to_string(figures.booked) + " sorát tartalmazza, összesen " +
+               std::to_string(figures.dayFileRows) +
+               " sora van. A vágási sorszám (VAGSORSZ) és a kézi kategória csak ezeknél látszik, "
+               "a többinél a sorszámok " +
+               instrument + ". A naplók változása után a napot újra fel kell dolgozni.";
+    case DayFileState::Unreadable:
+        return file + " nem olvasható: " + figures.dayFileError + " A sorszámok " + instrument +
+               ", a kézi kategóriák nem látszanak.";
+    }
+    return {};
+}
+
+std::string classCaption(const Carcass& carcass) {
+    if (carcass.booked)
+        return carcass.booked->europ.empty() ? kNone
+                                             : framework::cp1250ToUtf8(carcass.booked->europ);
+    switch (carcass.outcome) {
     case Outcome::Heavy:
-        return "kézi";
+        return "még nincs";
     case Outcome::NoClass:
         return kNone;
     case Outcome::Unreadable:
@@ -81,7 +167,7 @@ std::string classCaption(Outcome outcome) {
     case Outcome::NotGraded:
         return "nincs sorszám";
     default:
-        return outcomeLetter(outcome);
+        return outcomeLetter(carcass.outcome);
     }
 }
 

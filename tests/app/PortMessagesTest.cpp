@@ -16,18 +16,8 @@
 
 namespace {
 
+using serial::DeviceFault;
 using serial::EComPort;
-
-// The system's numbers for the same failures: Windows' error codes, errno elsewhere.
-#ifdef _WIN32
-constexpr int kNoDevice = 2;        // ERROR_FILE_NOT_FOUND
-constexpr int kDeviceGone = 1167;   // ERROR_DEVICE_NOT_CONNECTED
-constexpr int kInvalidSetting = 87; // ERROR_INVALID_PARAMETER
-#else
-constexpr int kNoDevice = EIO; // no answer on opening
-constexpr int kDeviceGone = EIO;
-constexpr int kInvalidSetting = EINVAL;
-#endif
 
 struct FailureCase {
     const char* name;
@@ -36,8 +26,9 @@ struct FailureCase {
     std::string firstLines;
 };
 
-// The operator's line for each kind of failure the station meets, by the error the serial
-// layer raises; the device path names where it happened and the layer's text stays last.
+// The operator's line for each kind of failure the station meets, by the kind the serial layer
+// gives its error (the same on every platform; the backend decides it from the system's
+// number); the device path names where it happened and the layer's text stays last.
 TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
     testing_support::TestLoop loop;
     serial::TComPort terminal("Terminal", loop);
@@ -47,13 +38,6 @@ TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
     terminal.SetPort("COM7");
     display.SetPort("COM7");
     const std::string device = serial::devicePathOf("COM7");
-    // Windows refuses a port another program holds with "access denied".
-    cases.push_back(
-        {"held by another program", &terminal, EComPort(serial::CE_OpenFailed, 5),
-         "Az UF-300 portját egy másik program használja: " + device +
-             ".\nZárja be azt a programot (vagy ha a Kijelző és az UF-300 ugyanarra a portra van "
-             "állítva, javítsa a „Kommunikációs beállítások” menüben), majd indítsa újra a "
-             "kommunikációt a „Kommunikáció indítása” gombbal."});
 #else
     testing_support::TempDir dir;
     const std::string device = dir.file("ttyUSB0");
@@ -69,18 +53,26 @@ TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
     const std::string groupName = owner->gr_name;
     terminal.SetPort(device);
     display.SetPort(device);
-    cases.push_back({"permission", &terminal, EComPort(serial::CE_OpenFailed, EACCES),
+    cases.push_back({"permission", &terminal,
+                     EComPort(serial::CE_OpenFailed, {DeviceFault::NoPermission, 13}),
                      "Nincs jogosultság az UF-300 portjának megnyitásához: " + device +
                          ".\nA felhasználónak tagja kell lennie az eszközt birtokló „" + groupName +
                          "” csoportnak (például: sudo usermod -aG " + groupName +
                          " <felhasználónév>), utána ki kell jelentkeznie, majd újra be."});
 #endif
     const FailureCase common[] = {
-        {"gone on writing", &display, EComPort(serial::CE_WriteFailed, kDeviceGone),
+        {"held by another program", &terminal,
+         EComPort(serial::CE_OpenFailed, {DeviceFault::Busy, 16}),
+         "Az UF-300 portját egy másik program használja: " + device +
+             ".\nZárja be azt a programot (vagy ha a Kijelző és az UF-300 ugyanarra a portra van "
+             "állítva, javítsa a „Kommunikációs beállítások” menüben), majd indítsa újra a "
+             "kommunikációt a „Kommunikáció indítása” gombbal."},
+        {"gone on writing", &display, EComPort(serial::CE_WriteFailed, {DeviceFault::Gone, 5}),
          "A Kijelző eszköz kapcsolata megszakadt: " + device +
              ".\nEllenőrizze a kábelt és az USB-soros átalakítót, majd indítsa újra a "
              "kommunikációt a „Kommunikáció indítása” gombbal."},
-        {"no device on opening", &terminal, EComPort(serial::CE_OpenFailed, kNoDevice),
+        {"no device on opening", &terminal,
+         EComPort(serial::CE_OpenFailed, {DeviceFault::NoSuchDevice, 2}),
          "Az UF-300 eszköz nem található: " + device +
              ".\nEllenőrizze, hogy az eszköz, illetve az USB-soros átalakító csatlakoztatva van-e, "
              "és hogy a „Kommunikációs beállítások” menü „Terminál” pontjában a megfelelő port "
@@ -89,7 +81,13 @@ TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
          "Az UF-300 port (" + device +
              ") beállításait nem sikerült menteni.\nEllenőrizze, hogy a program mappájában a "
              "di300.ini fájl írható és olvasható-e."},
-        {"anything else", &display, EComPort(serial::CE_SetStateFailed, kInvalidSetting),
+        {"settings the device refuses", &display,
+         EComPort(serial::CE_SetStateFailed, {DeviceFault::BadSettings, 22}),
+         "A Kijelző portja nem fogadja el a beállításait: " + device +
+             ".\nÁllítson be olyan sebességet, adatbitet, paritást és stopbitet, amilyet az "
+             "eszköz és a port ismer, a „Kommunikációs beállítások” menü „Kijelző” pontjában, "
+             "majd indítsa újra a kommunikációt a „Kommunikáció indítása” gombbal."},
+        {"anything else", &display, EComPort(serial::CE_SetStateFailed, {DeviceFault::Other, 5}),
          "Hiba a Kijelző portján: " + device +
              ".\nEllenőrizze a port beállításait a „Kommunikációs beállítások” menü „Kijelző” "
              "pontjában, majd indítsa újra a kommunikációt a „Kommunikáció indítása” gombbal."},
@@ -102,6 +100,24 @@ TEST(PortMessagesTest, EachFailureSaysWhatItMeansForItsPort) {
         EXPECT_EQ(shown.ErrorCode(), failure.error.ErrorCode());
         EXPECT_EQ(shown.SystemError(), failure.error.SystemError());
     }
+}
+
+// A device that went away is told as a lost connection; one that failed in another way (a wait
+// on it that failed) as a failure of its port. Either way the communication has stopped.
+TEST(PortMessagesTest, LostDevicesAreToldByWhatWentWrong) {
+    testing_support::TestLoop loop;
+    serial::TComPort terminal("Terminal", loop);
+    serial::TComPort display("Display", loop);
+    terminal.SetPort("/dev/ttyUSB0");
+    display.SetPort("/dev/ttyUSB1");
+    const EComPort gone(serial::CE_ReadFailed, {DeviceFault::Gone, 5});
+    const EComPort failed(serial::CE_ReadFailed, {DeviceFault::Other, 12});
+    EXPECT_EQ(app::devicesLostMessage({{&display, gone}, {&terminal, failed}}),
+              "A Kijelző eszköz kapcsolata megszakadt: " + serial::devicePathOf("/dev/ttyUSB1") +
+                  ".\nHiba az UF-300 portján: " + serial::devicePathOf("/dev/ttyUSB0") +
+                  ".\nA kommunikáció leállt. Ellenőrizze a kábelt és az USB-soros átalakítót, "
+                  "majd indítsa újra a kommunikációt a „Kommunikáció indítása” gombbal.\n"
+                  "ReadFile function failed (Error: 5)\nReadFile function failed (Error: 12)");
 }
 
 } // namespace

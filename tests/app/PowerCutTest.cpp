@@ -140,7 +140,7 @@ Leftovers leftoversIn(const std::string& folder) {
     Leftovers found;
     for (const std::string& name : namesIn(folder)) {
         found.temporaries += !framework::targetOfTemporaryName(name).empty();
-        found.markers += name.ends_with(".pair");
+        found.markers += name.ends_with(framework::kPairMarkerEnding);
     }
     return found;
 }

@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
     window.station().Terminal().SetPort("/dev/ttyUSB0");
     app::setSoundPlayer([](app::MessageSound) {});
     app::ShowStandardErrorBox(QString::fromStdString(app::devicesLostMessage(
-        {{&window.station().Terminal(), "WriteFile function failed (Error: 5)"}})));
+        {{&window.station().Terminal(),
+          serial::EComPort(serial::CE_WriteFailed, {serial::DeviceFault::Gone, 5})}})));
 
     // A busy day of 600 carcasses for the summary.
     std::mt19937 random(20240314);

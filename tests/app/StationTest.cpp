@@ -1,9 +1,13 @@
 #include "StationFixture.h"
 #include "framework/ErrorReport.h"
+#include "framework/Exception.h"
+#include "framework/LineList.h"
 #include "framework/SafeFile.h"
 #include "serial/ComPortError.h"
 
+#include <cstdio>
 #include <gmock/gmock.h>
+#include <set>
 #include <thread>
 
 using namespace app_test;
@@ -44,12 +48,42 @@ TEST_F(StationStartTest, FullProgramDirectoryOpensOnTodayWithoutMessage) {
 TEST_F(StationStartTest, StartRemovesTheSettingsFilesLeftoverTemporaries) {
     layOut();
     writeIni();
-    for (const char* name : {"di300.ini.Ab12cd", "di300.ini.bak", "seuropk.txt.Ab12cd"})
+    for (const char* name : {"di300.ini.di300-tmp-Ab12cd", "di300.ini.bak", "di300.ini.Ab12cd",
+                             "seuropk.txt.di300-tmp-Ab12cd"})
         writeFile(dir() + name, "x");
     start();
-    EXPECT_FALSE(framework::fileExists(dir() + "di300.ini.Ab12cd"));
+    EXPECT_FALSE(framework::fileExists(dir() + "di300.ini.di300-tmp-Ab12cd"));
     EXPECT_TRUE(framework::fileExists(dir() + "di300.ini.bak"));
-    EXPECT_TRUE(framework::fileExists(dir() + "seuropk.txt.Ab12cd"));
+    EXPECT_TRUE(framework::fileExists(dir() + "di300.ini.Ab12cd"));
+    EXPECT_TRUE(framework::fileExists(dir() + "seuropk.txt.di300-tmp-Ab12cd"));
+}
+
+// Another day's save that cannot be finished (a folder where its weight journal should be) is
+// told, and the start goes on with today's journals.
+TEST_F(StationStartTest, AnotherDaysStuckSaveDoesNotStopTheStart) {
+    std::vector<std::string> reports;
+    framework::setErrorReporter([&](const std::string& text) { reports.push_back(text); });
+    layOut();
+    writeIni();
+    const auto day = std::chrono::year{2024} / 3 / 14;
+    const std::string gradingPath = instrument::DailyJournals::gradingJournalPath(dir(), day);
+    const std::string weightPath = instrument::DailyJournals::weightJournalPath(dir(), day);
+    writeFile(gradingPath, "");
+    const std::string g = framework::writeTemporaryBeside(gradingPath, "x\r\n");
+    const std::string w = framework::writeTemporaryBeside(weightPath, "y\r\n");
+    framework::saveLines(instrument::DailyJournals::pairMarkerPath(dir(), day),
+                         {std::filesystem::path(g).filename().string(),
+                          std::filesystem::path(w).filename().string()});
+    std::filesystem::create_directory(weightPath);
+
+    start();
+    framework::setErrorReporter(nullptr);
+    EXPECT_TRUE(person.messages.empty()) << person.messages.front().text;
+    EXPECT_EQ(window.text, "2024.03.15");
+    EXPECT_EQ(station->fields().GradingJournalPath, dir() + "TERM/V240315.txt");
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], testing::HasSubstr("S240314.txt"));
+    EXPECT_EQ(readFile(w), "y\r\n");
 }
 
 TEST_F(StationStartTest, TodaysJournalsAreLoadedWhenTheyExist) {
@@ -439,8 +473,8 @@ TEST_F(StationLostDeviceTest, ALostDeviceClosesTheCommunicationAndIsToldOnce) {
         }
         // Both event threads have seen their hang-up before the main thread hears of either.
         for (int waited = 0; waited < 5000; ++waited) {
-            if ((!lostCase.terminal || station->Terminal().DeviceGoneError() != 0) &&
-                (!lostCase.display || station->Display().DeviceGoneError() != 0))
+            if ((!lostCase.terminal || station->Terminal().DeviceFailure()) &&
+                (!lostCase.display || station->Display().DeviceFailure()))
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
@@ -468,6 +502,125 @@ TEST_F(StationLostDeviceTest, ALostDeviceClosesTheCommunicationAndIsToldOnce) {
         }
         EXPECT_TRUE(loop.errors.empty()) << loop.errors.front();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A frame of the instrument for carcass number sequence (columns 10 to 14).
+std::string frameOf(int sequence) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%5d", sequence);
+    return std::string("\x02") + "24:03:15" + number + " 14:07:00  12.3 01 45.6 02 58.1 1\x03";
+}
+
+class StationStuckDayTest : public StationPortsTest {
+protected:
+    void SetUp() override {
+        StationPortsTest::SetUp();
+        framework::setErrorReporter([this](const std::string& text) { reports.push_back(text); });
+    }
+    void TearDown() override {
+        framework::setErrorReporter(nullptr);
+        StationPortsTest::TearDown();
+    }
+
+    // The operator types the weight, then the instrument sends the carcass's frame.
+    void grade(const std::string& weightText, int sequence) {
+        displayPty.writeMaster(weightText + "\r");
+        ASSERT_TRUE(loop.runUntil([&] { return station->fields().PendingWeight != "00000"; }));
+        terminalPty.writeMaster(frameOf(sequence));
+        ASSERT_TRUE(loop.runUntil([&] { return station->fields().PendingWeight == "00000"; }));
+        terminalPty.drainMaster();
+        displayPty.drainMaster();
+    }
+    void chooseDay(std::chrono::year_month_day day) {
+        station->DateEdit1Change(window.setDate(day));
+    }
+    // The grading journal's place is taken by a folder (another program, a slip in a file
+    // manager): nothing can be put there until it goes.
+    void putAFolderInPlaceOf(const std::string& journal) {
+        std::filesystem::remove(dir() + journal);
+        std::filesystem::create_directory(dir() + journal);
+        writeFile(dir() + journal + "/x", "");
+    }
+    bool someFileInTermHolds(const std::string& bytes) {
+        for (const auto& entry : std::filesystem::directory_iterator(dir() + "TERM"))
+            if (entry.is_regular_file() &&
+                readFile(entry.path().string()).find(bytes) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::set<std::string> termNames() {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir() + "TERM"))
+            names.insert(entry.path().filename().string());
+        return names;
+    }
+
+    std::vector<std::string> reports;
+    const std::chrono::year_month_day today = std::chrono::year{2024} / 3 / 15;
+    const std::chrono::year_month_day yesterday = std::chrono::year{2024} / 3 / 14;
+};
+
+// The carcass whose save failed stays on disk, the operator hears of the stuck day once, and
+// another day loads and takes carcasses as ever; once the obstacle is gone the day's save ends.
+TEST_F(StationStuckDayTest, AStuckDayKeepsItsCarcassAndHoldsNoOtherDay) {
+    station->btn_OpenClick();
+    grade("95.5", 1);
+    putAFolderInPlaceOf("TERM/V240315.txt");
+    grade("96.5", 2);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_THAT(reports[0], testing::HasSubstr("V240315.txt"));
+
+    chooseDay(yesterday);
+    EXPECT_EQ(reports.size(), 1u) << "the stuck day is told once: " << reports.back();
+    EXPECT_EQ(station->fields().GradingJournalPath, dir() + "TERM/V240314.txt");
+    grade("97.5", 3);
+    EXPECT_EQ(readFile(dir() + "TERM/V240314.txt"), frameOf(3) + "\r\n");
+    EXPECT_EQ(framework::loadLines(dir() + "TERM/S240314.txt").size(), 1u);
+    EXPECT_TRUE(someFileInTermHolds(frameOf(2))) << "the failed carcass's bytes are on disk";
+
+    std::filesystem::remove_all(dir() + "TERM/V240315.txt");
+    chooseDay(today);
+    EXPECT_THAT(grading.lines, ElementsAre(frameOf(1), frameOf(2)));
+    EXPECT_EQ(weight.count(), 2);
+    EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), frameOf(1) + "\r\n" + frameOf(2) + "\r\n");
+    EXPECT_EQ(termNames(), (std::set<std::string>{"V991230.txt", "S991230.txt", "V240314.txt",
+                                                  "S240314.txt", "V240315.txt", "S240315.txt"}))
+        << "nothing of the stuck save is left once it ended";
+    EXPECT_TRUE(loop.errors.empty()) << loop.errors.front();
+}
+
+// A chosen day that cannot be loaded shows no other day's lines, stops the communication and
+// does not let it start again until a day loads.
+TEST_F(StationStuckDayTest, ADayThatCannotBeLoadedShowsNothingAndTakesNoCarcass) {
+    chooseDay(yesterday);
+    station->btn_OpenClick();
+    grade("95.5", 1);
+    putAFolderInPlaceOf("TERM/V240315.txt");
+    log.clear();
+
+    EXPECT_THROW(chooseDay(today), framework::FileError);
+    EXPECT_TRUE(grading.lines.empty());
+    EXPECT_TRUE(weight.lines.empty());
+    EXPECT_FALSE(station->Terminal().Connected());
+    EXPECT_FALSE(station->Display().Connected());
+
+    person.messages.clear();
+    station->btn_OpenClick();
+    ASSERT_EQ(person.messages.size(), 1u);
+    EXPECT_THAT(person.messages[0].text, testing::HasSubstr("2024.03.15"));
+    EXPECT_FALSE(station->Terminal().Connected());
+    EXPECT_FALSE(station->Display().Connected());
+    EXPECT_EQ(readFile(dir() + "TERM/V240314.txt"), frameOf(1) + "\r\n")
+        << "the day left keeps its carcass";
+
+    std::filesystem::remove_all(dir() + "TERM/V240315.txt");
+    chooseDay(today);
+    station->btn_OpenClick();
+    EXPECT_TRUE(station->Terminal().Connected());
 }
 
 } // namespace

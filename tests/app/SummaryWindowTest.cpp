@@ -9,6 +9,7 @@
 #include "summary/qt/DayReport.h"
 #include "widgets/qt/DateEdit.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -19,6 +20,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <cstdio>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -104,14 +106,22 @@ TEST_F(SummaryWindowTest, TheMenuOpensItBesideTheMainWindowWithTheDaysCounts) {
     EXPECT_EQ(shownCount("E", 2), QString("25,0 %"));
     EXPECT_EQ(shownCount("S"), QString("1"));
     EXPECT_EQ(shownCount("U"), QString("0"));
-    EXPECT_EQ(shownCount("120 kg felett (kézi kategória)"), QString("1"));
+    EXPECT_EQ(shownCount("120 kg felett (kategória még nincs)"), QString("1"));
     EXPECT_EQ(shownCount("Nem olvasható (kimarad)"), QString("1"));
     EXPECT_EQ(shownCount("Összesen"), QString("4"));
     QTableWidget* measures = shown.tbl_Adatok;
-    EXPECT_EQ(measures->item(0, 0)->text(), QString("Hasított súly (kg)"));
-    EXPECT_EQ(measures->item(0, 1)->text(), QString("108,8"));
-    EXPECT_EQ(measures->item(1, 2)->text(), QString("58,1"));
-    EXPECT_EQ(measures->item(1, 3)->text(), QString("61,0"));
+    // Each group of measures under the line naming the carcasses it covers.
+    EXPECT_EQ(measures->item(0, 0)->text(), QString("Súllyal bíró vágások (3 db)"));
+    EXPECT_EQ(measures->columnSpan(0, 0), 4);
+    EXPECT_EQ(measures->item(1, 0)->text(), QString("Hasított súly (kg)"));
+    EXPECT_EQ(measures->item(1, 1)->text(), QString("108,8"));
+    EXPECT_EQ(measures->item(2, 0)->text(), QString("50–120 kg-os osztályozott vágások (2 db)"));
+    EXPECT_EQ(measures->item(3, 0)->text(), QString("Színhús (%)"));
+    EXPECT_EQ(measures->item(3, 2)->text(), QString("58,1"));
+    EXPECT_EQ(measures->item(3, 3)->text(), QString("61,0"));
+    EXPECT_TRUE(shown.lbl_Sorszamok->text().startsWith(
+        "Feldolgozás előtt: a sorszámok a műszer sorszámai (1–4); "))
+        << shown.lbl_Sorszamok->text().toStdString();
 
     int leanBars = 0;
     for (const auto& bar : shown.chr_Szinhus->chart().bars)
@@ -221,6 +231,50 @@ TEST_F(SummaryWindowTest, AReportNeedsAWholeDate) {
     ASSERT_EQ(person.messages.size(), 1u);
     EXPECT_EQ(person.messages[0].text, "A vágási dátum kitöltése kötelező!");
     EXPECT_FALSE(framework::directoryExists(dir() + "DATA"));
+}
+
+// A day whose journals cannot be loaded (a folder where its grading journal should be) shows
+// empty views, never the day shown before, and neither the processing run nor the report makes
+// a file for it from another day's lines.
+TEST_F(SummaryWindowTest, ADayThatCannotBeLoadedIsRefusedByProcessingAndTheReport) {
+    summary::TSummaryWindow& shown = openSummary();
+    std::filesystem::create_directory(dir() + "TERM/V240314.txt");
+    window->DateEdit1->setDate(std::chrono::year{2024} / 3 / 14);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(window->Memo->toPlainText().isEmpty());
+    EXPECT_TRUE(window->Memo1->toPlainText().isEmpty());
+
+    const std::string refused = "A 2024.03.14 napi naplói nem tölthetők be, ";
+    person.messages.clear();
+    window->btn_Feldolgozas->click();
+    shown.btn_Jelentes->click();
+    ASSERT_EQ(person.messages.size(), 2u);
+    EXPECT_EQ(person.messages[0].text.rfind(refused + "ezért a feldolgozás nem indítható!", 0), 0u)
+        << person.messages[0].text;
+    EXPECT_EQ(
+        person.messages[1].text.rfind(refused + "ezért a napi jelentés nem készíthető el!", 0), 0u)
+        << person.messages[1].text;
+    EXPECT_FALSE(framework::fileExists(dir() + "DATA/M240314.txt"));
+    EXPECT_FALSE(framework::fileExists(dir() + "DATA/J240314.pdf"));
+    EXPECT_TRUE(window->btn_Feldolgozas->isEnabled());
+}
+
+TEST_F(SummaryWindowTest, AfterTheRunItShowsTheDayFilesNumbersAndTheChosenCategory) {
+    summary::TSummaryWindow& shown = openSummary();
+    onNextModal([](QWidget* dialog) {
+        auto* category = dialog->findChild<QComboBox*>("ComBox1");
+        ASSERT_NE(category, nullptr);
+        category->setEditText("U2");
+        dialog->findChild<QPushButton*>("BitBtn1")->click();
+    });
+    window->btn_Feldolgozas->click();
+
+    ASSERT_TRUE(framework::fileExists(dir() + "DATA/M240315.txt"));
+    EXPECT_EQ(shownCount("120 kg felett (kézi: U2 1)"), QString("1"));
+    EXPECT_TRUE(shown.lbl_Sorszamok->text().startsWith(
+        "A napi állomány (M240315.txt) szerint: vágási sorszám (VAGSORSZ) 1–3, a műszer "
+        "sorszámai (1–4); "))
+        << shown.lbl_Sorszamok->text().toStdString();
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/TemporaryFiles.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -103,13 +104,68 @@ TEST_F(ReplaceTogether, AMarkerLeftByAFailedAttemptIsFinishedBeforeTheNextReplac
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"a.txt", "b.txt"}));
 }
 
-TEST_F(ReplaceTogether, AFileThatCannotBeWrittenLeavesEveryTargetAsItWas) {
-    std::filesystem::permissions(b, std::filesystem::perms::owner_read);
+// A target that cannot be replaced moves nothing: both targets stay as they were and in step,
+// and the new contents wait in their temporary files, named by the marker, until a later
+// replacement or finish can put them in place.
+TEST_F(ReplaceTogether, ATargetThatCannotBeReplacedMovesNothingAndKeepsTheNewBytes) {
+    const struct {
+        const char* name;
+        std::function<void()> block;
+        std::function<void()> unblock;
+    } cases[] = {
+        {"read-only file",
+         [&] { std::filesystem::permissions(b, std::filesystem::perms::owner_read); },
+         [&] {
+             std::filesystem::permissions(b, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_write);
+         }},
+        {"folder in its place",
+         [&] {
+             std::filesystem::remove(b);
+             std::filesystem::create_directory(b);
+             writeFile(b + "/x", "");
+         },
+         [&] { std::filesystem::remove_all(b); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(a, "old a");
+        c.block();
+        EXPECT_THROW(framework::replaceFilesTogether({{a, "new a"}, {b, "new b"}}, marker),
+                     framework::FileError);
+        EXPECT_EQ(readFile(a), "old a");
+        const std::vector<std::string> kept = framework::loadLines(marker);
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(readFile(dir.file(kept[0])), "new a");
+        EXPECT_EQ(readFile(dir.file(kept[1])), "new b");
+
+        // Still blocked: the next save takes the place of the stuck one, and keeps its bytes.
+        EXPECT_THROW(framework::replaceFilesTogether({{a, "newer a"}, {b, "newer b"}}, marker),
+                     framework::FileError);
+        EXPECT_EQ(readFile(a), "old a");
+        EXPECT_EQ(readFile(dir.file(kept[1])), "new b");
+        c.unblock();
+        EXPECT_TRUE(framework::finishInterruptedReplacement(marker));
+        EXPECT_EQ(readFile(a), "newer a");
+        EXPECT_EQ(readFile(b), "newer b");
+        // A later save that succeeds takes every temporary file of its targets with it.
+        framework::replaceFilesTogether({{a, "old a"}, {b, "old b"}}, marker);
+        EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"a.txt", "b.txt"}));
+    }
+}
+
+// A stuck marker that names a file this replacement leaves alone is not superseded by it.
+TEST_F(ReplaceTogether, AStuckMarkerIsSupersededOnlyByAReplacementOfAllItsFiles) {
+    std::filesystem::remove(b);
+    std::filesystem::create_directory(b);
     EXPECT_THROW(framework::replaceFilesTogether({{a, "new a"}, {b, "new b"}}, marker),
                  framework::FileError);
+    EXPECT_THROW(framework::replaceFilesTogether({{a, "newer a"}}, marker), framework::FileError);
     EXPECT_EQ(readFile(a), "old a");
-    EXPECT_EQ(readFile(b), "old b");
-    EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"a.txt", "b.txt"}));
+    std::filesystem::remove(b);
+    framework::replaceFilesTogether({{a, "newer a"}}, marker);
+    EXPECT_EQ(readFile(a), "newer a");
+    EXPECT_EQ(readFile(b), "new b");
 }
 
 TEST_F(ReplaceTogether, ARenameThatFailsKeepsTheMarkerUntilItCanBeFinished) {
@@ -134,12 +190,15 @@ TEST_F(ReplaceTogether, ARenameThatFailsKeepsTheMarkerUntilItCanBeFinished) {
 
 TEST_F(ReplaceTogether, NamesInAMarkerThatAreNotOurTemporaryFilesArePassedOver) {
     std::filesystem::create_directory(dir.file("sub"));
-    writeFile(dir.file("sub/a.txt.abcdef"), "elsewhere");
+    writeFile(dir.file("sub/a.txt.di300-tmp-abcdef"), "elsewhere");
     writeFile(dir.file("notes.txt"), "keep");
-    framework::saveLines(marker, {"notes.txt", "sub/a.txt.abcdef", "../a.txt.abcdef", ""});
+    writeFile(dir.file("a.txt.backup"), "operator's");
+    framework::saveLines(marker, {"notes.txt", "a.txt.backup", "sub/a.txt.di300-tmp-abcdef",
+                                  "../a.txt.di300-tmp-abcdef", ""});
     EXPECT_TRUE(framework::finishInterruptedReplacement(marker));
     EXPECT_EQ(readFile(dir.file("notes.txt")), "keep");
-    EXPECT_EQ(readFile(dir.file("sub/a.txt.abcdef")), "elsewhere");
+    EXPECT_EQ(readFile(dir.file("a.txt.backup")), "operator's");
+    EXPECT_EQ(readFile(dir.file("sub/a.txt.di300-tmp-abcdef")), "elsewhere");
     EXPECT_EQ(readFile(a), "old a");
     EXPECT_FALSE(framework::fileExists(marker));
 }
@@ -157,23 +216,34 @@ TEST_F(ReplaceTogether, EveryMarkerOfAFolderIsFinished) {
     EXPECT_EQ(namesIn(dir.path()), (std::set<std::string>{"a.txt", "b.txt", "other.list"}));
 }
 
-TEST(TemporaryFileNames, AreTheTargetsNameAPointAndSixLettersOrDigits) {
+TEST(TemporaryFileNames, AreTheTargetsNameTheMarkAndSixLettersOrDigits) {
     const struct {
         const char* name;
         const char* target;
+        const char* olderTarget;
     } cases[] = {
-        {"V240315.txt.a1B2c3", "V240315.txt"},
-        {"di300.ini.XXXXXX", "di300.ini"},
-        {"V240315.txt.a1B2c", ""},
-        {"V240315.txt.a1B2c3d", ""},
-        {"V240315.txt.a1-2c3", ""},
-        {"V240315.txt_a1B2c3", ""},
-        {".a1B2c3", ""},
-        {"V240315.txt", ""},
-        {"", ""},
+        {"V240315.txt.di300-tmp-a1B2c3", "V240315.txt", ""},
+        {"di300.ini.di300-tmp-XXXXXX", "di300.ini", ""},
+        {"V240315.txt.di300-tmp-a1B2c", "", ""},
+        {"V240315.txt.di300-tmp-a1B2c3d", "", ""},
+        {"V240315.txt.di300-tmp-a1-2c3", "", ""},
+        {"V240315.txt.di300-tmpa1B2c3", "", ""},
+        {".di300-tmp-a1B2c3", "", ""},
+        // What operators name their own copies, and what versions before the mark wrote.
+        {"V240315.txt.backup", "", "V240315.txt"},
+        {"S240315.txt.mentes", "", "S240315.txt"},
+        {"V240315.txt.regi01", "", "V240315.txt"},
+        {"di300.ini.backup", "", "di300.ini"},
+        {"M240315.txt.backup", "", "M240315.txt"},
+        {"V240315.txt_a1B2c3", "", ""},
+        {".a1B2c3", "", ""},
+        {"V240315.txt", "", ""},
+        {"", "", ""},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(framework::targetOfTemporaryName(c.name), c.target) << c.name;
+        EXPECT_EQ(framework::targetOfOlderTemporaryName(c.name), c.olderTarget) << c.name;
+    }
     // What safe replacement makes has that form.
     TempDir dir;
     const std::string temporary = framework::writeTemporaryBeside(dir.file("V240315.txt"), "x");
@@ -182,15 +252,23 @@ TEST(TemporaryFileNames, AreTheTargetsNameAPointAndSixLettersOrDigits) {
 
 TEST(LeftoverTemporaries, OnlyOursGo) {
     TempDir dir;
-    for (const char* name : {"a.txt", "a.txt.Ab12cd", "b.txt.zzzzzz", "ab.pair.q1w2e3",
-                             "notes.txt.Ab12cd", "a.txt.Ab12c", "a.txt.bak", "b.txt"})
+    for (const char* name :
+         {"a.txt", "a.txt.di300-tmp-Ab12cd", "b.txt.di300-tmp-zzzzzz", "ab.pair.di300-tmp-q1w2e3",
+          "notes.txt.di300-tmp-Ab12cd", "a.txt.di300-tmp-Ab12c", "a.txt.bak", "a.txt.backup",
+          "b.txt.regi01", "b.txt"})
         writeFile(dir.file(name), "x");
-    std::filesystem::create_directory(dir.file("a.txt.folder"));
-    std::set<std::string> kept = {"a.txt", "notes.txt.Ab12cd", "a.txt.Ab12c", "a.txt.bak",
-                                  "b.txt", "a.txt.folder"};
+    std::filesystem::create_directory(dir.file("a.txt.di300-tmp-folder"));
+    std::set<std::string> kept = {"a.txt",
+                                  "notes.txt.di300-tmp-Ab12cd",
+                                  "a.txt.di300-tmp-Ab12c",
+                                  "a.txt.bak",
+                                  "a.txt.backup",
+                                  "b.txt.regi01",
+                                  "b.txt",
+                                  "a.txt.di300-tmp-folder"};
 #ifndef _WIN32
-    std::filesystem::create_symlink(dir.file("a.txt"), dir.file("a.txt.link01"));
-    kept.insert("a.txt.link01");
+    std::filesystem::create_symlink(dir.file("a.txt"), dir.file("a.txt.di300-tmp-link01"));
+    kept.insert("a.txt.di300-tmp-link01");
 #endif
     EXPECT_EQ(framework::removeLeftoverTemporaries(dir.path(), isAorB), 3);
     EXPECT_EQ(namesIn(dir.path()), kept);

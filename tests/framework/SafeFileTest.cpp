@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 
 #ifdef _WIN32
+#include "framework/TemporaryFiles.h"
+#include "framework/WindowsFileCalls.h"
+
 #include <windows.h>
 #endif
 
@@ -127,6 +130,63 @@ TEST(SafeFile, NarrowPathsAreInTheSystemCodePage) {
     const auto entry = *fs::directory_iterator(framework::nativePath(dir.path()));
     EXPECT_EQ(entry.path().filename().wstring(), L"M\u00E9rleg\u00E1s.txt");
     EXPECT_EQ(framework::narrowPath(entry.path().filename()), "M\xE9rleg\xE1s.txt");
+}
+
+// ReplaceFileW may fail with the replaced file already gone (ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+// when the rename after it fails too, the temporary file is the only copy: it stays, and the
+// error names it beside the target. With the target still there the temporary goes as ever.
+TEST(SafeFile, AFailedReplaceKeepsTheTemporaryWhenTheTargetIsGone) {
+    const struct {
+        const char* name;
+        bool targetGone;
+    } cases[] = {{"target gone", true}, {"target kept", false}};
+    // The real calls come back however the test ends.
+    struct RealCallsAfterwards {
+        const framework::WindowsFileCalls real = framework::windowsFileCalls();
+        ~RealCallsAfterwards() { framework::windowsFileCalls() = real; }
+    } restore;
+    framework::WindowsFileCalls& calls = framework::windowsFileCalls();
+    calls.moveFile = [](LPCWSTR, LPCWSTR, DWORD) -> BOOL {
+        ::SetLastError(ERROR_SHARING_VIOLATION);
+        return FALSE;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.targetGone)
+            calls.replaceFile = [](LPCWSTR replaced, LPCWSTR, LPCWSTR, DWORD, LPVOID,
+                                   LPVOID) -> BOOL {
+                ::DeleteFileW(replaced);
+                ::SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT);
+                return FALSE;
+            };
+        else
+            calls.replaceFile = [](LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID) -> BOOL {
+                ::SetLastError(ERROR_SHARING_VIOLATION);
+                return FALSE;
+            };
+        TempDir dir;
+        const auto path = dir.file("V240315.txt");
+        writeFile(path, "old");
+        std::string message;
+        try {
+            framework::replaceFileSafely(path, "new");
+        } catch (const framework::FileError& error) {
+            message = error.what();
+        }
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+        if (c.targetGone) {
+            EXPECT_EQ(framework::targetOfTemporaryName(names[0]), "V240315.txt");
+            EXPECT_EQ(readFile(dir.file(names[0])), "new");
+            EXPECT_NE(message.find("\"" + dir.file(names[0]) + "\""), std::string::npos) << message;
+        } else {
+            EXPECT_EQ(names[0], "V240315.txt");
+            EXPECT_EQ(readFile(path), "old");
+        }
+    }
 }
 
 TEST(SafeFile, SystemErrorTextsAreOneLine) {

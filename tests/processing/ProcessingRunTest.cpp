@@ -233,9 +233,14 @@ TEST_F(ProcessingRunTest, NoQualifyingPairWritesAnEmptyDayFile) {
 // nothing else there is touched.
 TEST_F(ProcessingRunTest, RemovesOnlyTheDayFilesLeftoverTemporaries) {
     std::filesystem::create_directory(dir.path() + "DATA");
-    const std::vector<std::string> ours = {"M240315.txt.Ab12cd", "M991230.txt.000000"};
-    const std::vector<std::string> others = {"M240315.txt.bak", "notes.txt.Ab12cd",
-                                             "M2403151.txt.Ab12cd", "V240315.txt.Ab12cd"};
+    const std::vector<std::string> ours = {"M240315.txt.di300-tmp-Ab12cd",
+                                           "M991230.txt.di300-tmp-000000"};
+    const std::vector<std::string> others = {"M240315.txt.bak",
+                                             "notes.txt.di300-tmp-Ab12cd",
+                                             "M2403151.txt.di300-tmp-Ab12cd",
+                                             "V240315.txt.di300-tmp-Ab12cd",
+                                             "M240315.txt.backup",
+                                             "M240315.txt.Ab12cd"};
     for (const auto& names : {ours, others})
         for (const std::string& name : names)
             writeFile(dataFile(name), "x");

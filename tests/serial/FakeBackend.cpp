@@ -19,12 +19,25 @@ void FakeDevice::receive(const std::string& bytes, TComErrors errors, TComEvents
     signal_.raise();
 }
 
-void FakeDevice::hangUp(int error) {
+void FakeDevice::hangUp(int systemError) {
     {
         std::lock_guard lock(mutex_);
-        pending_.goneError = error;
+        pending_.failure = {DeviceFault::Gone, systemError};
     }
     signal_.raise();
+}
+
+void FakeDevice::failWaits(DeviceError error) {
+    {
+        std::lock_guard lock(mutex_);
+        waitFailure_ = error;
+    }
+    signal_.raise();
+}
+
+int FakeDevice::waitsAfterFailure() {
+    std::lock_guard lock(mutex_);
+    return waitsAfterFailure_;
 }
 
 void FakeDevice::setModemLines(TComSignals lines) {
@@ -42,6 +55,8 @@ bool FakeDevice::waitUntilTaken(std::chrono::milliseconds limit) {
 void FakeDevice::comeBack() {
     std::lock_guard lock(mutex_);
     pending_ = {};
+    waitFailure_ = {};
+    waitFailed_ = false;
 }
 
 std::string FakeDevice::written() {
@@ -68,64 +83,72 @@ class FakeBackend : public PortBackend {
 public:
     explicit FakeBackend(std::shared_ptr<FakeDevice> device) : d_(std::move(device)) {}
 
-    int open(const std::string& path) override {
+    DeviceError open(const std::string& path) override {
         std::lock_guard lock(d_->mutex_);
         d_->calls_.push_back("open " + path);
         if (d_->openError)
             return d_->openError;
         d_->open_ = true;
-        return 0;
+        return {};
     }
     void close() override {
         std::lock_guard lock(d_->mutex_);
         d_->calls_.push_back("close");
         d_->open_ = false;
     }
-    int applyQueueSizes(const BufferSettings& buffer) override {
+    DeviceError applyQueueSizes(const BufferSettings& buffer) override {
         std::lock_guard lock(d_->mutex_);
         d_->calls_.push_back("queues " + std::to_string(buffer.InputSize) + " " +
                              std::to_string(buffer.OutputSize));
         return d_->queueError;
     }
-    int applyLineSettings(const PortSettings& settings) override {
+    DeviceError applyLineSettings(const PortSettings& settings) override {
         std::lock_guard lock(d_->mutex_);
         d_->calls_.push_back("line");
         d_->lastLineSettings = settings;
         return d_->lineError;
     }
-    int applyTimeouts(const TimeoutSettings&) override {
+    DeviceError applyTimeouts(const TimeoutSettings&) override {
         std::lock_guard lock(d_->mutex_);
         d_->calls_.push_back("timeouts");
         return d_->timeoutsError;
     }
-    WaitEnd waitInput(int timeoutMs, const WakeSignal& wake) override {
+    WaitResult waitInput(int timeoutMs, const WakeSignal& wake) override {
+        {
+            std::lock_guard lock(d_->mutex_);
+            d_->waitsAfterFailure_ += d_->waitFailed_;
+            if (d_->waitFailure_) {
+                d_->waitFailed_ = true;
+                return {WaitEnd::Failed, d_->waitFailure_};
+            }
+        }
         switch (WakeSignal::waitEither(d_->signal_, wake, timeoutMs)) {
         case 1:
-            return WaitEnd::Device;
+            return {WaitEnd::Device};
         case 2:
-            return WaitEnd::Signalled;
+            return {WaitEnd::Signalled};
         default:
-            return WaitEnd::Timeout;
+            return {WaitEnd::Timeout};
         }
     }
-    int takeInput(DeviceInput& input) override {
+    DeviceError takeInput(DeviceInput& input) override {
         const Call call(*d_, "take");
         std::lock_guard lock(d_->mutex_);
         ++d_->takes_;
         d_->signal_.clear();
-        const int gone = d_->pending_.goneError;
+        const DeviceError gone = d_->pending_.failure;
         input = std::exchange(d_->pending_, DeviceInput{});
         // A device that went away stays away until it is opened again.
-        d_->pending_.goneError = gone;
+        d_->pending_.failure = gone;
         d_->taken_.notify_all();
-        return 0;
+        return {};
     }
-    int write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
-              std::size_t& written) override {
+    DeviceError write(const char* data, std::size_t count, int timeoutMs, const WakeSignal& cancel,
+                      std::size_t& written) override {
         {
             std::lock_guard lock(d_->mutex_);
-            if (d_->pending_.goneError)
-                return d_->pending_.goneError;
+            if (d_->pending_.failure)
+                return d_->pending_.failure;
             const std::size_t room =
                 d_->writeCapacity == static_cast<std::size_t>(-1)
                     ? count
@@ -136,9 +159,9 @@ public:
         // A full device takes nothing more: the write ends at its timeout or when cancelled.
         if (written < count)
             cancel.wait(timeoutMs);
-        return 0;
+        return {};
     }
-    int outputQueued(int& count) override {
+    DeviceError outputQueued(int& count) override {
         std::lock_guard lock(d_->mutex_);
         ++d_->outputLooks_;
         count = 0;
@@ -147,15 +170,15 @@ public:
             if (d_->outputQueue.size() > 1)
                 d_->outputQueue.erase(d_->outputQueue.begin());
         }
-        return 0;
+        return {};
     }
-    int purge(bool input, bool output) override {
+    DeviceError purge(bool input, bool output) override {
         const Call call(*d_, "purge");
         std::lock_guard lock(d_->mutex_);
         d_->calls_.push_back(std::string("purge") + (input ? " in" : "") + (output ? " out" : ""));
         return d_->purgeError;
     }
-    int modemSignals(TComSignals& signals) override {
+    DeviceError modemSignals(TComSignals& signals) override {
         const Call call(*d_, "modem");
         std::lock_guard lock(d_->mutex_);
         signals = d_->lines_;

@@ -24,7 +24,13 @@ public:
     // Input for the port: bytes, line errors and line events, handed over at the next take.
     void receive(const std::string& bytes, serial::TComErrors errors = {},
                  serial::TComEvents events = {});
-    void hangUp(int error);
+    // The device goes away; what the port hears is the system's error number for it.
+    void hangUp(int systemError);
+    // From now on every wait for input fails with this error (as a poll or a wait on Windows
+    // may fail), until it comes back.
+    void failWaits(serial::DeviceError error);
+    // Waits for input the port began after a wait had failed.
+    int waitsAfterFailure();
     void setModemLines(serial::TComSignals lines);
     // Waits until the port has taken everything received so far (with a generous safety
     // limit): only then does the port's queue hold all of it, whatever the event thread's pace.
@@ -36,13 +42,13 @@ public:
     std::vector<std::string> calls();
     int takes();
 
-    // Failures of the next calls (0: none).
-    int openError = 0;
-    int lineError = 0;
-    int queueError = 0;
-    int timeoutsError = 0;
-    int modemError = 0;
-    int purgeError = 0;
+    // Failures of the next calls (none by default).
+    serial::DeviceError openError;
+    serial::DeviceError lineError;
+    serial::DeviceError queueError;
+    serial::DeviceError timeoutsError;
+    serial::DeviceError modemError;
+    serial::DeviceError purgeError;
     // Bytes the device accepts before its output stays full (none: no limit).
     std::size_t writeCapacity = static_cast<std::size_t>(-1);
     serial::PortSettings lastLineSettings;
@@ -65,6 +71,9 @@ private:
     std::vector<std::string> calls_;
     int takes_ = 0;
     int outputLooks_ = 0;
+    serial::DeviceError waitFailure_;
+    int waitsAfterFailure_ = 0;
+    bool waitFailed_ = false;
     bool open_ = false;
 };
 

@@ -62,13 +62,15 @@ TEST(PortError, CodesTextsAndSystemNumbers) {
         EXPECT_FALSE(ComErrorText(code).empty()) << code;
     EXPECT_EQ(ComErrorText(0), "");
     EXPECT_EQ(ComErrorText(25), "");
-    const EComPort withNumber(CE_OpenFailed, 2);
+    const EComPort withNumber(CE_OpenFailed, {DeviceFault::NoSuchDevice, 2});
     EXPECT_STREQ(withNumber.what(), "Unable to open com port (Error: 2)");
     EXPECT_EQ(withNumber.SystemError(), 2);
+    EXPECT_EQ(withNumber.Fault(), DeviceFault::NoSuchDevice);
     const EComPort without(CEPortNotOpen);
     EXPECT_STREQ(without.what(), "Port Not Open");
     EXPECT_EQ(without.SystemError(), -1);
-    const EComPort zero(CE_StoreFailed, 0);
+    EXPECT_EQ(without.Fault(), DeviceFault::None);
+    const EComPort zero(CE_StoreFailed, {DeviceFault::Other, 0});
     EXPECT_STREQ(zero.what(), "Failed to store settings");
     EXPECT_EQ(zero.SystemError(), -1);
     EXPECT_STREQ(EComPort(CE_ConnChangeProp).what(), "Cannot set property while connected");

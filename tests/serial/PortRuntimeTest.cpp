@@ -7,7 +7,6 @@
 #include "framework/ErrorReport.h"
 #include "serial/ComPort.h"
 #include "serial/StationPorts.h"
-#include "serial/SystemErrors.h"
 
 #include <algorithm>
 #include <atomic>
@@ -138,7 +137,7 @@ TEST_F(PortOpenClose, ConnectedAssignmentOpensAndCloses) {
 
 TEST_F(PortOpenClose, FailedOpenLeavesThePortClosed) {
     struct Case {
-        int FakeDevice::*failure;
+        DeviceError FakeDevice::*failure;
         int code;
         bool deviceClosedAgain;
     };
@@ -148,16 +147,17 @@ TEST_F(PortOpenClose, FailedOpenLeavesThePortClosed) {
                           {&FakeDevice::timeoutsError, CE_TimeoutsFailed, true}};
     for (const Case& c : cases) {
         log.clear();
-        (*device).*c.failure = ENOENT;
+        (*device).*c.failure = {DeviceFault::NoSuchDevice, ENOENT};
         try {
             port->OpenPort();
             FAIL() << c.code;
         } catch (const EComPort& error) {
             EXPECT_EQ(error.ErrorCode(), c.code);
             EXPECT_EQ(error.SystemError(), ENOENT);
+            EXPECT_EQ(error.Fault(), DeviceFault::NoSuchDevice) << "as the backend told it";
             EXPECT_EQ(std::string(error.what()), ComErrorText(c.code) + " (Error: 2)");
         }
-        (*device).*c.failure = 0;
+        (*device).*c.failure = {};
         EXPECT_FALSE(port->Connected());
         EXPECT_EQ(log.entries(), Entries{"BeforeOpen"});
         EXPECT_EQ(device->calls().back() == "close", c.deviceClosedAgain);
@@ -174,28 +174,30 @@ TEST_F(PortOpenClose, OperationsOnAClosedPort) {
         const char* name;
         std::function<void(TComPort&)> call;
         int code;
-        int systemError;
+        DeviceError error;
     };
+    const DeviceError closed = portConditionError(PortCondition::DeviceClosed);
     const Case cases[] = {
         {"read",
          [](TComPort& p) {
              std::string t;
              p.ReadText(t, 1);
          },
-         CEPortNotOpen, -1},
+         CEPortNotOpen,
+         {}},
         {"read bytes",
          [](TComPort& p) {
              char b[4];
              p.ReadBytes(b, 4);
          },
-         CEPortNotOpen, -1},
-        {"write", [](TComPort& p) { p.WriteText("x"); }, CEPortNotOpen, -1},
-        {"write bytes", [](TComPort& p) { p.WriteBytes("xy", 2); }, CEPortNotOpen, -1},
-        {"purge", [](TComPort& p) { p.PurgeBuffers(true, true); }, CE_PurgeFailed,
-         kErrorInvalidHandle},
-        {"pending", [](TComPort& p) { p.PendingInput(); }, CE_ClearComFailed, kErrorInvalidHandle},
-        {"errors", [](TComPort& p) { p.TakeLineErrors(); }, CE_ClearComFailed, kErrorInvalidHandle},
-        {"modem", [](TComPort& p) { p.ModemSignals(); }, CE_ModemStatFailed, kErrorInvalidHandle},
+         CEPortNotOpen,
+         {}},
+        {"write", [](TComPort& p) { p.WriteText("x"); }, CEPortNotOpen, {}},
+        {"write bytes", [](TComPort& p) { p.WriteBytes("xy", 2); }, CEPortNotOpen, {}},
+        {"purge", [](TComPort& p) { p.PurgeBuffers(true, true); }, CE_PurgeFailed, closed},
+        {"pending", [](TComPort& p) { p.PendingInput(); }, CE_ClearComFailed, closed},
+        {"errors", [](TComPort& p) { p.TakeLineErrors(); }, CE_ClearComFailed, closed},
+        {"modem", [](TComPort& p) { p.ModemSignals(); }, CE_ModemStatFailed, closed},
     };
     for (const Case& c : cases) {
         try {
@@ -203,7 +205,8 @@ TEST_F(PortOpenClose, OperationsOnAClosedPort) {
             FAIL() << c.name;
         } catch (const EComPort& error) {
             EXPECT_EQ(error.ErrorCode(), c.code) << c.name;
-            EXPECT_EQ(error.SystemError(), c.systemError) << c.name;
+            EXPECT_EQ(error.SystemError(), c.error.number > 0 ? c.error.number : -1) << c.name;
+            EXPECT_EQ(error.Fault(), c.error.fault) << c.name;
         }
     }
     EXPECT_THROW(port->WriteText("x"), EComPort);
@@ -283,6 +286,27 @@ TEST_F(PortOpenClose, ReadTimeoutsWithTheDriversMeaning) {
             port->ClosePort();
         }
     }
+}
+
+// Without an event thread the read waits itself: a wait that fails ends the read with the
+// failure at once, rather than waiting on until its timeout and returning nothing.
+TEST_F(PortOpenClose, AReadWhoseWaitFailsFailsWithIt) {
+    port->SetEvents({});
+    port->Timeouts().Assign({0, 0, 60'000, 100, 1000});
+    openQuietly();
+    const DeviceError failed{DeviceFault::Gone, 5};
+    device->failWaits(failed);
+    std::string text;
+    try {
+        port->ReadText(text, 4);
+        FAIL() << "read " << text;
+    } catch (const EComPort& error) {
+        EXPECT_EQ(error.ErrorCode(), CE_ReadFailed);
+        EXPECT_EQ(error.Fault(), DeviceFault::Gone);
+        EXPECT_EQ(error.SystemError(), 5);
+    }
+    EXPECT_EQ(port->DeviceFailure(), failed);
+    EXPECT_EQ(device->waitsAfterFailure(), 0);
 }
 
 TEST_F(PortOpenClose, WriteGivesUpWhenItsTimeoutExpires) {
@@ -469,7 +493,7 @@ TEST_P(PortDelivery, AHandlerExceptionIsReportedAndDeliveriesGoOn) {
         sender.ReadText(text, count);
         log.add("RxChar:" + text);
         if (text == "bad")
-            throw EComPort(CE_ReadFailed, 5);
+            throw EComPort(CE_ReadFailed, {DeviceFault::Other, 5});
     };
     openQuietly();
     device->receive("bad");
@@ -519,6 +543,28 @@ TEST_P(PortDelivery, DeviceThatGoesAwayIsReportedOnceAndTheRestFails) {
     openQuietly();
     device->receive("back");
     ASSERT_TRUE(settle([&] { return log.contains("RxChar:back"); }));
+}
+
+// A wait for input that fails is no timeout: the event thread stops waiting on that device
+// (instead of failing again at once, for ever) and tells the failure once, with the kind and
+// number the backend gave it, as it tells a device that went away; reads then fail with it.
+TEST_P(PortDelivery, AWaitThatFailsIsTheDevicesFailureNotATimeout) {
+    openQuietly();
+    const DeviceError failed{DeviceFault::Other, 12};
+    device->failWaits(failed);
+    ASSERT_TRUE(settle([&] { return log.contains("Error:IO"); }));
+    EXPECT_EQ(port->DeviceFailure(), failed);
+    std::string text;
+    try {
+        port->ReadText(text, 1);
+        FAIL();
+    } catch (const EComPort& error) {
+        EXPECT_EQ(error.Fault(), DeviceFault::Other);
+        EXPECT_STREQ(error.what(), "ReadFile function failed (Error: 12)");
+    }
+    port->ClosePort();
+    EXPECT_EQ(device->waitsAfterFailure(), 0);
+    EXPECT_EQ(log.count("Error:IO"), 1);
 }
 
 TEST_P(PortDelivery, ClosingWhileADeliveryRunsNeverDeadlocks) {

@@ -395,7 +395,7 @@ TEST_F(OpenPortSettings, NewPortNameReopensAtOnceEvenInABatch) {
 
 TEST_F(OpenPortSettings, FailingPushGivesItsCode) {
     struct Case {
-        int FakeDevice::*failure;
+        DeviceError FakeDevice::*failure;
         std::function<void(TComPort&)> assign;
         int code;
     };
@@ -408,16 +408,17 @@ TEST_F(OpenPortSettings, FailingPushGivesItsCode) {
          CE_SetupComFailed},
     };
     for (const Case& c : cases) {
-        (*device).*c.failure = EINVAL;
+        (*device).*c.failure = {DeviceFault::BadSettings, EINVAL};
         try {
             c.assign(port);
             FAIL() << c.code;
         } catch (const EComPort& error) {
             EXPECT_EQ(error.ErrorCode(), c.code);
             EXPECT_EQ(error.SystemError(), EINVAL);
+            EXPECT_EQ(error.Fault(), DeviceFault::BadSettings);
             EXPECT_EQ(std::string(error.what()), ComErrorText(c.code) + " (Error: 22)");
         }
-        (*device).*c.failure = 0;
+        (*device).*c.failure = {};
     }
 }
 
@@ -425,7 +426,7 @@ TEST_F(OpenPortSettings, LoadThatFailsToPushGivesLoadFailedAndClosesTheBatch) {
     TempDir dir;
     const std::string path = dir.file("di300.ini");
     writeFile(path, "[Terminal]\r\nDataBits=7\r\nStopBits=2\r\n");
-    device->lineError = EIO;
+    device->lineError = {DeviceFault::Gone, EIO};
     try {
         port.LoadFromIni(path);
         FAIL();

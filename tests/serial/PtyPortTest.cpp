@@ -29,13 +29,14 @@ termios deviceSettings(const PtyPair& pty) {
     return t;
 }
 
-void expectOpenFails(TComPort& port, int systemError) {
+void expectOpenFails(TComPort& port, int systemError, DeviceFault fault) {
     try {
         port.OpenPort();
         FAIL() << "opened " << port.Port();
     } catch (const EComPort& error) {
         EXPECT_EQ(error.ErrorCode(), CE_OpenFailed);
         EXPECT_EQ(error.SystemError(), systemError);
+        EXPECT_EQ(error.Fault(), fault);
         EXPECT_EQ(std::string(error.what()),
                   "Unable to open com port (Error: " + std::to_string(systemError) + ")");
     }
@@ -65,7 +66,7 @@ TEST_F(PtyPort, MissingDeviceCannotBeOpened) {
     bool afterOpen = false;
     port->OnAfterOpen = [&](TComPort&) { afterOpen = true; };
     port->SetPort("/dev/no-such-serial-device");
-    expectOpenFails(*port, ENOENT);
+    expectOpenFails(*port, ENOENT, DeviceFault::NoSuchDevice);
     EXPECT_FALSE(afterOpen);
     // No event thread: nothing is ever posted.
     EXPECT_EQ(loop.runPending(), 0u);
@@ -75,7 +76,7 @@ TEST_F(PtyPort, OpenDeviceIsExclusive) {
     port->OpenPort();
     auto second = MakeDisplayPort(loop);
     second->SetPort(pty.slavePath());
-    expectOpenFails(*second, EBUSY);
+    expectOpenFails(*second, EBUSY, DeviceFault::Busy);
     port->ClosePort();
     second->OpenPort();
     EXPECT_TRUE(second->Connected());
@@ -168,6 +169,7 @@ TEST_F(PtyPort, DataAndStopBitsNoUartFramesAreRefusedWithTheStateError) {
                 EXPECT_TRUE(refused) << error.what();
                 EXPECT_EQ(error.ErrorCode(), CE_SetStateFailed);
                 EXPECT_EQ(error.SystemError(), EINVAL);
+                EXPECT_EQ(error.Fault(), DeviceFault::BadSettings);
                 EXPECT_FALSE(port->Connected());
             }
         }
@@ -235,6 +237,7 @@ TEST_F(PtyPort, RefusedSpeedClosesTheDeviceAgain) {
         FAIL();
     } catch (const EComPort& error) {
         EXPECT_EQ(error.ErrorCode(), CE_SetStateFailed);
+        EXPECT_EQ(error.Fault(), DeviceFault::BadSettings);
     }
     EXPECT_FALSE(port->Connected());
     port->SetCustomBaudRate(9600);
@@ -414,13 +417,21 @@ TEST_F(PtyPort, HangUpIsReportedOnceAndTheDeviceCanComeBack) {
         log.add(errors == TComErrors{ceIO} ? "Error:IO" : "Error:other");
     };
     port->OpenPort();
-    EXPECT_EQ(port->DeviceGoneError(), 0);
+    EXPECT_FALSE(port->DeviceFailure());
     pty.closeMaster();
     ASSERT_TRUE(loop.runUntil([&] { return log.contains("Error:IO"); }));
-    EXPECT_EQ(port->DeviceGoneError(), EIO);
+    EXPECT_EQ(port->DeviceFailure(), (DeviceError{DeviceFault::Gone, EIO}));
     std::string text;
-    EXPECT_THROW(port->ReadText(text, 1), EComPort);
-    EXPECT_THROW(port->WriteText("x"), EComPort);
+    for (const auto& call : std::vector<std::function<void()>>{[&] { port->ReadText(text, 1); },
+                                                               [&] { port->WriteText("x"); }}) {
+        try {
+            call();
+            ADD_FAILURE() << "a call on a device that is gone";
+        } catch (const EComPort& error) {
+            EXPECT_EQ(error.Fault(), DeviceFault::Gone);
+            EXPECT_EQ(error.SystemError(), EIO);
+        }
+    }
     loop.runPending();
     port->ClosePort();
     EXPECT_EQ(log.entries(), std::vector<std::string>{"Error:IO"});
@@ -432,7 +443,7 @@ TEST_F(PtyPort, HangUpIsReportedOnceAndTheDeviceCanComeBack) {
         log.add("RxChar:" + text);
     };
     port->OpenPort();
-    EXPECT_EQ(port->DeviceGoneError(), 0) << "a new opening starts afresh";
+    EXPECT_FALSE(port->DeviceFailure()) << "a new opening starts afresh";
     back.writeMaster("ok");
     ASSERT_TRUE(loop.runUntil([&] { return log.contains("RxChar:ok"); }));
 }

@@ -215,13 +215,15 @@ TEST(Win32Port, CloseAbortsAWriteThatCannotFinish) {
     EXPECT_FALSE(port.Connected());
 }
 
-// Failures name the Windows error code as the operator's messages expect it.
+// Failures name the Windows error code as the operator's messages expect it, and what it means
+// in the station's words.
 TEST(Win32Port, FailuresCarryTheWindowsErrorCode) {
     TestLoop loop;
     struct Case {
         const char* name;
         std::function<void(TComPort&)> act;
         std::string message;
+        DeviceFault fault;
     };
     const Case cases[] = {
         {"missing device",
@@ -229,28 +231,29 @@ TEST(Win32Port, FailuresCarryTheWindowsErrorCode) {
              p.SetPort("COM97");
              p.OpenPort();
          },
-         "Unable to open com port (Error: 2)"},
+         "Unable to open com port (Error: 2)", DeviceFault::NoSuchDevice},
         {"five data bits with two stop bits",
          [](TComPort& p) {
              p.SetDataBits(dbFive);
              p.SetStopBits(sbTwoStopBits);
              p.OpenPort();
          },
-         "SetCommState function failed (Error: 87)"},
+         "SetCommState function failed (Error: 87)", DeviceFault::BadSettings},
         {"six data bits with one and a half stop bits",
          [](TComPort& p) {
              p.SetDataBits(dbSix);
              p.SetStopBits(sbOne5StopBits);
              p.OpenPort();
          },
-         "SetCommState function failed (Error: 87)"},
+         "SetCommState function failed (Error: 87)", DeviceFault::BadSettings},
         {"queue count of a closed port", [](TComPort& p) { p.PendingInput(); },
-         "ClearCommError function failed (Error: 6)"},
+         "ClearCommError function failed (Error: 6)", DeviceFault::Other},
         {"modem lines of a closed port", [](TComPort& p) { p.ModemSignals(); },
-         "GetCommModemStatus function failed (Error: 6)"},
+         "GetCommModemStatus function failed (Error: 6)", DeviceFault::Other},
         {"purge of a closed port", [](TComPort& p) { p.PurgeBuffers(true, true); },
-         "PurgeComm function failed (Error: 6)"},
-        {"write to a closed port", [](TComPort& p) { p.WriteText("x"); }, "Port Not Open"},
+         "PurgeComm function failed (Error: 6)", DeviceFault::Other},
+        {"write to a closed port", [](TComPort& p) { p.WriteText("x"); }, "Port Not Open",
+         DeviceFault::None},
     };
     for (const Case& c : cases) {
         TComPort port("Port", loop);
@@ -261,6 +264,7 @@ TEST(Win32Port, FailuresCarryTheWindowsErrorCode) {
             ADD_FAILURE() << c.name << ": no failure";
         } catch (const EComPort& error) {
             EXPECT_EQ(std::string(error.what()), c.message) << c.name;
+            EXPECT_EQ(error.Fault(), c.fault) << c.name;
         }
         EXPECT_FALSE(port.Connected()) << c.name;
     }
@@ -281,14 +285,16 @@ TEST(Win32Port, ADeviceThatGoesAwayIsReportedOnceWithItsCode) {
     port.OpenPort();
     port.WriteText("x");
     ASSERT_TRUE(log.waitFor([&] { return log.contains("lost"); }, std::chrono::seconds(20)));
-    const int code = port.DeviceGoneError();
-    EXPECT_GT(code, 0);
+    const DeviceError failure = port.DeviceFailure();
+    EXPECT_EQ(failure.fault, DeviceFault::Gone);
+    EXPECT_GT(failure.number, 0);
     try {
         port.WriteText("y");
         ADD_FAILURE() << "wrote to a device that is gone";
     } catch (const EComPort& error) {
         EXPECT_EQ(error.ErrorCode(), CE_WriteFailed);
-        EXPECT_EQ(error.SystemError(), code);
+        EXPECT_EQ(error.SystemError(), failure.number);
+        EXPECT_EQ(error.Fault(), DeviceFault::Gone);
     }
     EXPECT_EQ(log.entries(), std::vector<std::string>{"lost"});
     port.ClosePort();

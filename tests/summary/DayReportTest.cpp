@@ -71,11 +71,14 @@ TEST_F(DayReportTest, TheFirstPageHasTheSiteTheCountsAndTheMeasures) {
                                  "E 2 33,3 %",
                                  "U 0 0,0 %",
                                  "SA (50 kg alatt) 1 16,7 %",
-                                 "120 kg felett (kézi kategória) 1 16,7 %",
+                                 "120 kg felett (kategória még nincs) 1 16,7 %",
                                  "Nem olvasható (kimarad) 1 16,7 %",
                                  "Összesen 6 100,0 %",
+                                 "Súllyal bíró vágások (5 db)",
                                  "Hasított súly (kg) 93,8 45,0 130,5",
+                                 "50–120 kg-os osztályozott vágások (3 db)",
                                  "Színhús (%) 58,1 56,0 61,1",
+                                 "Feldolgozás előtt: a sorszámok a műszer sorszámai (1–6)",
                                  "Színhús % eloszlása",
                                  "Hasított súly eloszlása",
                                  "Színhús (%)",
@@ -87,9 +90,10 @@ TEST_F(DayReportTest, TheFirstPageHasTheSiteTheCountsAndTheMeasures) {
     const std::string list = pageText(path, 2, 2);
     for (const char* expected :
          {"Vágások listája – 2024.03.15",
-          "Sor Sorszám Idő Súly (kg) Szalonna (mm) Karajizom (mm) Színhús % Osztály",
+          "Feldolgozás előtt: a sorszám a műszeré, vágási sorszám és kézi kategória még nincs.",
+          "Sor Műszer sz. Vágási sz. Idő Súly (kg) Szalonna Karajizom Színhús % Osztály",
           "1 1 06:01 95,5 12 46 57,3 E", "2 2 06:02 110,0 14 50 61,1 S", "4 4 06:04 45,0 SA",
-          "5 5 06:05 130,5 kézi", "6 6 nem olvasható", "2/2. oldal"})
+          "5 5 06:05 130,5 még nincs", "6 6 nem olvasható", "2/2. oldal"})
         EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
 }
 
@@ -98,6 +102,7 @@ TEST_F(DayReportTest, AnEmptyDayIsOnePageOfZeros) {
     EXPECT_EQ(pageCount(path), 1);
     const std::string text = pageText(path);
     EXPECT_NE(text.find("Összesen 0 0,0 %"), std::string::npos) << text;
+    EXPECT_NE(text.find("Súllyal bíró vágások (0 db)"), std::string::npos) << text;
     EXPECT_NE(text.find("Hasított súly (kg) – – –"), std::string::npos) << text;
 }
 
@@ -117,7 +122,8 @@ TEST_F(DayReportTest, AThousandCarcassesRunOverPagesEachWithItsHeads) {
     ASSERT_EQ(pageCount(path), pages);
     for (int page = 2; page <= pages; ++page) {
         const std::string text = pageText(path, page, page);
-        EXPECT_NE(text.find("Sor Sorszám Idő Súly (kg)"), std::string::npos) << "page " << page;
+        EXPECT_NE(text.find("Sor Műszer sz. Vágási sz. Idő Súly (kg)"), std::string::npos)
+            << "page " << page;
         const int firstRow = (page - 2) * summary::kReportRowsPerPage + 1;
         EXPECT_NE(text.find("\n" + std::to_string(firstRow) + " " + std::to_string(firstRow) + " "),
                   std::string::npos)
@@ -169,5 +175,35 @@ INSTANTIATE_TEST_SUITE_P(
                                false},
                     ViewerCase{"noSuchProgram", "", false}),
     [](const testing::TestParamInfo<ViewerCase>& info) { return std::string(info.param.name); });
+
+// After a run the list shows the day file's running numbers beside the instrument's, and the
+// category the operator chose.
+TEST_F(DayReportTest, AfterARunTheListShowsTheDayFilesNumbersAndCategories) {
+    add("1", "12.5", "45.6", "57.3", "095.5", "06:01");
+    add("2", "13.5", "50.4", "61.1", "110.0", "06:02");
+    add("3", "11.0", "48.0", "56.0", "130.5", "06:03");
+    add("4", "11.0", "48.0", "56.0", "140.0", "06:04");
+    summary.setDayFile({"M240315.txt",
+                        true,
+                        "",
+                        {{17, "06:01", 95.5, "E"},
+                         {18, "06:02", 110, "S"},
+                         {19, "06:03", 130.5, "M1"},
+                         {20, "06:04", 140, "M1"}}});
+    const std::string path = write();
+
+    const std::string first = pageText(path, 1, 1);
+    for (const char* expected :
+         {"120 kg felett (kézi: M1 2) 2 50,0 %",
+          "A napi állomány (M240315.txt) szerint: vágási sorszám (VAGSORSZ) 17–20, a műszer "})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;
+    const std::string list = pageText(path, 2, 2);
+    for (const char* expected :
+         {"A vágási sorszám (VAGSORSZ) és az osztály a napi állományból (M240315.txt) való.",
+          "1 1 17 06:01 95,5 12 46 57,3 E", "2 2 18 06:02 110,0 14 50 61,1 S",
+          "3 3 19 06:03 130,5 M1", "4 4 20 06:04 140,0 M1"})
+        EXPECT_NE(list.find(expected), std::string::npos) << expected << "\n" << list;
+    EXPECT_EQ(list.find("kézi"), std::string::npos) << list;
+}
 
 } // namespace

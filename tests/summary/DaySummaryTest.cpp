@@ -2,7 +2,9 @@
 
 #include "JournalLines.h"
 #include "RunFixture.h"
+#include "summary/SummaryTable.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -13,6 +15,7 @@ namespace {
 using processing_testing::gradingLine;
 using processing_testing::weightLine;
 using summary::DayFigures;
+using summary::DayFileState;
 using summary::DaySummary;
 using summary::Outcome;
 
@@ -302,6 +305,89 @@ TEST_F(SummaryAgreesWithTheRunTest, ClassesAndLeftOutPairsMatchTheDayFile) {
     EXPECT_EQ(figures.count(Outcome::Unreadable) + figures.count(Outcome::NotGraded) +
                   static_cast<int>(dayFileRows().size()),
               static_cast<int>(pairs.size()) + shiftedLines);
+}
+
+// After a run the summary shows what the day file holds; before it, the instrument's numbers.
+TEST_F(SummaryAgreesWithTheRunTest, CarcassesShowTheirDayFileNumberAndTheChosenCategory) {
+    const std::vector<Pair> pairs = {
+        lean("57.3"),                           // row 17
+        {"0", "12.5", "45.6", "57.3", "095.5"}, // not a carcass: no row, no number
+        weighing("130.0"),                      // row 18, the operator's M2
+        {"9", "1x.5", "45.6", "57.3", "095.5"}, // number 19 used up, no row
+        weighing("049.9"),                      // row 20, SA
+    };
+    for (const Pair& pair : pairs)
+        append(grading, weights, pair);
+    inputs.firstSlaughterNumber = 17;
+    categories.answers = {"M2"};
+    DaySummary summary;
+    const auto readDayFile = [&] {
+        summary.setDayFile(summary::readDayFileBookings(dayFilePath()));
+        summary.rebuild(grading, weights, ',');
+    };
+    const auto numbers = [&] {
+        std::vector<int> shown;
+        for (const summary::Carcass& carcass : summary.carcasses())
+            shown.push_back(carcass.booked ? carcass.booked->runningNumber : 0);
+        return shown;
+    };
+    const auto classes = [&] {
+        std::vector<std::string> shown;
+        for (const summary::Carcass& carcass : summary.carcasses())
+            shown.push_back(summary::classCaption(carcass));
+        return shown;
+    };
+
+    readDayFile();
+    EXPECT_EQ(summary.figures().dayFile, DayFileState::NotProcessed);
+    EXPECT_EQ(numbers(), (std::vector<int>{0, 0, 0, 0, 0}));
+    EXPECT_EQ(classes()[2], "még nincs");
+    EXPECT_EQ(summary::outcomeRows(summary.figures())[7].caption,
+              "120 kg felett (kategória még nincs)");
+    EXPECT_TRUE(summary::dayFileNote(summary.figures())
+                    .starts_with("Feldolgozás előtt: a sorszámok a műszer sorszámai (9–17); "))
+        << summary::dayFileNote(summary.figures());
+
+    ASSERT_TRUE(run().completed);
+    readDayFile();
+    EXPECT_EQ(summary.figures().dayFile, DayFileState::InStep);
+    EXPECT_EQ(numbers(), (std::vector<int>{17, 0, 18, 0, 20}));
+    EXPECT_EQ(classes(),
+              (std::vector<std::string>{"E", "nincs sorszám", "M2", "nem olvasható", "SA"}));
+    EXPECT_EQ(summary::outcomeRows(summary.figures())[7].caption, "120 kg felett (kézi: M2 1)");
+    EXPECT_NE(summary::dayFileNote(summary.figures())
+                  .find("szerint: vágási sorszám (VAGSORSZ) 17–20, a műszer sorszámai (9–17)"),
+              std::string::npos)
+        << summary::dayFileNote(summary.figures());
+
+    // A carcass graded after the run has no row; the others keep theirs.
+    append(grading, weights, lean("61.0"));
+    summary.follow(grading, weights, ',');
+    EXPECT_EQ(summary.figures().dayFile, DayFileState::OutOfStep);
+    EXPECT_EQ(numbers(), (std::vector<int>{17, 0, 18, 0, 20, 0}));
+    EXPECT_EQ(classes().back(), "S");
+
+    // A weight changed by hand after the run: from there on the rows are not the carcasses'.
+    weights.lines[2] = weightLine("131.0");
+    summary.rebuild(grading, weights, ',');
+    EXPECT_EQ(numbers(), (std::vector<int>{17, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(classes()[2], "még nincs");
+    EXPECT_EQ(summary::outcomeRows(summary.figures())[7].caption,
+              "120 kg felett (kategória még nincs)");
+}
+
+TEST_F(SummaryAgreesWithTheRunTest, ADayFileThatDoesNotReadIsSaidSo) {
+    append(grading, weights, lean("57.3"));
+    // Something the day file cannot be read from stands in its place.
+    std::filesystem::create_directories(dayFilePath());
+    DaySummary summary;
+    summary.setDayFile(summary::readDayFileBookings(dayFilePath()));
+    summary.rebuild(grading, weights, ',');
+    EXPECT_EQ(summary.figures().dayFile, DayFileState::Unreadable);
+    EXPECT_FALSE(summary.carcasses()[0].booked);
+    EXPECT_TRUE(summary::dayFileNote(summary.figures())
+                    .starts_with("A napi állomány (M240315.txt) nem olvasható: "))
+        << summary::dayFileNote(summary.figures());
 }
 
 } // namespace

@@ -74,7 +74,8 @@ TEST(SummaryTableTest, RowsCarryCountsSharesAndDashesForMeasuresWithoutValues) {
     EXPECT_EQ(rows[1].caption, "E");
     EXPECT_EQ(rows[1].count, "3");
     EXPECT_EQ(rows[1].share, "75,0 %");
-    EXPECT_EQ(rows[7].caption, "120 kg felett (kézi kategória)");
+    // No processing run yet: the category is still to be chosen.
+    EXPECT_EQ(rows[7].caption, "120 kg felett (kategória még nincs)");
     EXPECT_EQ(rows[7].share, "25,0 %");
     EXPECT_EQ(rows[10].caption, "Összesen");
     EXPECT_EQ(rows[10].count, "4");
@@ -86,6 +87,21 @@ TEST(SummaryTableTest, RowsCarryCountsSharesAndDashesForMeasuresWithoutValues) {
     EXPECT_EQ(measures[0].max, "130,2");
     EXPECT_EQ(measures[1].mean, "–");
     EXPECT_TRUE(summary::figureNotes(figures).empty());
+}
+
+TEST(SummaryTableTest, EachMeasureSaysWhichCarcassesItCovers) {
+    DayFigures figures;
+    figures.weight.add(95.5);
+    figures.weight.add(130.5);
+    figures.lean.add(57.3);
+    const auto lines = summary::measureLines(figures);
+    std::vector<std::string> shown;
+    for (const summary::MeasureLine& line : lines)
+        shown.push_back((line.coverage ? "> " : "") + line.caption + " " + line.mean);
+    EXPECT_EQ(shown, (std::vector<std::string>{
+                         "> Súllyal bíró vágások (2 db) ", "Hasított súly (kg) 113,0",
+                         "> 50–120 kg-os osztályozott vágások (1 db) ", "Színhús (%) 57,3",
+                         "Szalonna (mm) –", "Karajizom (mm) –"}));
 }
 
 TEST(SummaryTableTest, NotesCountTheCarcassesDroppedForWantOfAWeight) {

@@ -356,6 +356,10 @@ void Tfrm_DI300::btn_FeldolgozasClick() {
 }
 
 void Tfrm_DI300::runProcessing() {
+    // The views of a day that could not be loaded are empty: a day file from them would be
+    // empty too and overwrite the real one.
+    if (station_->refusesUnloadedDay("ezért a feldolgozás nem indítható!"))
+        return;
     const processing::ProcessingInputs inputs{
         DateEdit1->date(),
         dateText(),
@@ -369,8 +373,16 @@ void Tfrm_DI300::runProcessing() {
         [this] { station_->btn_OpenClick(); },
         [this] { btn_Feldolgozas->setEnabled(false); },
     };
-    processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS, inputs,
-                              window, station_->person(), *manualCategory_);
+    // The summary shows the day file's numbers and categories once there is one, also when
+    // the save failed half-way.
+    try {
+        processing::runProcessing(station_->fields(), *gradingView_, *weightView_, CsvDS, inputs,
+                                  window, station_->person(), *manualCategory_);
+    } catch (...) {
+        station_->rebuildSummary();
+        throw;
+    }
+    station_->rebuildSummary();
 }
 
 void Tfrm_DI300::DateEdit1Enter() {
@@ -463,6 +475,8 @@ std::optional<summary::DayReportHeader> Tfrm_DI300::dayReportHeader() {
                                                framework::MessageKind::Warning, framework::OK);
         return std::nullopt;
     }
+    if (station_->refusesUnloadedDay("ezért a napi jelentés nem készíthető el!"))
+        return std::nullopt;
     // The report reads the views as they stand, hand edits included.
     station_->rebuildSummary();
     const framework::DateTime now = clock_.now();

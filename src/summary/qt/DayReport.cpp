@@ -28,6 +28,28 @@ QString text(const std::string& utf8) {
     return QString::fromStdString(utf8);
 }
 
+// One line over the carcass list: where its numbers and categories come from.
+QString listNote(const DayFigures& figures) {
+    switch (figures.dayFile) {
+    case DayFileState::NotProcessed:
+        return QStringLiteral("Feldolgozás előtt: a sorszám a műszeré, vágási sorszám és kézi "
+                              "kategória még nincs.");
+    case DayFileState::InStep:
+        return QStringLiteral("A vágási sorszám (VAGSORSZ) és az osztály a napi állományból "
+                              "(%1) való.")
+            .arg(text(figures.dayFileName));
+    case DayFileState::OutOfStep:
+        return QStringLiteral("A napi állomány (%1) nem egyezik a naplókkal: vágási sorszám és "
+                              "kézi kategória csak az egyező vágásoknál áll.")
+            .arg(text(figures.dayFileName));
+    case DayFileState::Unreadable:
+        return QStringLiteral("A napi állomány (%1) nem olvasható: a sorszám a műszeré, kézi "
+                              "kategória nem látszik.")
+            .arg(text(figures.dayFileName));
+    }
+    return {};
+}
+
 class ReportPainter {
 public:
     ReportPainter(QPagedPaintDevice& pages, const DayReportHeader& header,
@@ -98,13 +120,27 @@ private:
         double right = drawHead(painter_, measures, y,
                                 {QString(), QStringLiteral("Átlag"), QStringLiteral("Legkisebb"),
                                  QStringLiteral("Legnagyobb")});
-        for (const MeasureRow& row : measureRows(figures)) {
-            drawRow(painter_, measures, right,
-                    {text(row.caption), text(row.mean), text(row.min), text(row.max)});
+        for (const MeasureLine& line : measureLines(figures)) {
+            if (line.coverage) {
+                QFont italic = painter_.font();
+                italic.setItalic(true);
+                const QFont plain = painter_.font();
+                painter_.setFont(italic);
+                drawRow(painter_, {measures.left, {tableWidth(measures)}, rowHeight}, right,
+                        {text(line.caption)});
+                painter_.setFont(plain);
+            } else {
+                drawRow(painter_, measures, right,
+                        {QStringLiteral("  ") + text(line.caption), text(line.mean), text(line.min),
+                         text(line.max)});
+            }
             right += rowHeight;
         }
         y = std::max(left, right) + millimetres(3);
-        for (const std::string& note : figureNotes(figures)) {
+        std::vector<std::string> notes = figureNotes(figures);
+        if (const std::string numbering = dayFileNote(figures); !numbering.empty())
+            notes.insert(notes.begin(), numbering);
+        for (const std::string& note : notes) {
             const QRectF box(0, y, page_.width(), rowHeight * 3);
             const QRectF used = painter_.boundingRect(box, Qt::TextWordWrap, text(note));
             painter_.drawText(box, Qt::TextWordWrap, text(note));
@@ -129,14 +165,15 @@ private:
         const double rowHeight = millimetres(4.9);
         const double width = page_.width();
         const TableLayout table{0,
-                                {width * 0.08, width * 0.12, width * 0.10, width * 0.13,
-                                 width * 0.15, width * 0.15, width * 0.13, width * 0.14},
+                                {width * 0.07, width * 0.12, width * 0.12, width * 0.08,
+                                 width * 0.11, width * 0.12, width * 0.12, width * 0.11,
+                                 width * 0.15},
                                 rowHeight};
         const QStringList heads = {
-            QStringLiteral("Sor"),           QStringLiteral("Sorszám"),
-            QStringLiteral("Idő"),           QStringLiteral("Súly (kg)"),
-            QStringLiteral("Szalonna (mm)"), QStringLiteral("Karajizom (mm)"),
-            QStringLiteral("Színhús %"),     QStringLiteral("Osztály")};
+            QStringLiteral("Sor"),       QStringLiteral("Műszer sz."), QStringLiteral("Vágási sz."),
+            QStringLiteral("Idő"),       QStringLiteral("Súly (kg)"),  QStringLiteral("Szalonna"),
+            QStringLiteral("Karajizom"), QStringLiteral("Színhús %"),  QStringLiteral("Osztály")};
+        const QString numbering = listNote(summary_.figures());
         int page = 1;
         int onPage = kReportRowsPerPage;
         double y = 0;
@@ -153,8 +190,12 @@ private:
                 painter_.drawText(QRectF(0, 0, width, titleHeight),
                                   Qt::AlignLeft | Qt::AlignVCenter,
                                   QStringLiteral("Vágások listája – ") + header_.date);
+                painter_.setFont(reportFont(8));
+                const double noteHeight = millimetres(4);
+                painter_.drawText(QRectF(0, titleHeight, width, noteHeight),
+                                  Qt::AlignLeft | Qt::AlignVCenter, numbering);
                 painter_.setFont(reportFont(9));
-                y = drawHead(painter_, table, titleHeight + millimetres(2), heads);
+                y = drawHead(painter_, table, titleHeight + noteHeight + millimetres(1), heads);
                 paintFooter(page);
             }
             if (onPage % 2 == 1)
@@ -170,12 +211,13 @@ private:
         const bool classed = isClass(carcass.outcome);
         return {QString::number(journalLine),
                 carcass.sequence > 0 ? QString::number(carcass.sequence) : QString(),
+                carcass.booked ? QString::number(carcass.booked->runningNumber) : QString(),
                 framework::qStringFromCp1250(carcass.time),
                 read ? text(decimalText(carcass.weight, 1)) : QString(),
                 classed ? text(decimalText(carcass.backfat, 0)) : QString(),
                 classed ? text(decimalText(carcass.loin, 0)) : QString(),
                 classed ? text(decimalText(carcass.lean, 1)) : QString(),
-                text(classCaption(carcass.outcome))};
+                text(classCaption(carcass))};
     }
 
     void paintFooter(int page) {

@@ -71,7 +71,17 @@ TSummaryWindow::TSummaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     tbl_Adatok = table(this, "tbl_Adatok",
                        {QString(), QStringLiteral("Átlag"), QStringLiteral("Legkisebb"),
                         QStringLiteral("Legnagyobb")},
-                       static_cast<int>(measureRows(DayFigures{}).size()));
+                       static_cast<int>(measureLines(DayFigures{}).size()));
+    // The line before each group of measures names the carcasses they cover, across the table.
+    const auto lines = measureLines(DayFigures{});
+    for (int row = 0; row < static_cast<int>(lines.size()); ++row) {
+        if (!lines[static_cast<std::size_t>(row)].coverage)
+            continue;
+        tbl_Adatok->setSpan(row, 0, 1, tbl_Adatok->columnCount());
+        QFont italic = tbl_Adatok->font();
+        italic.setItalic(true);
+        tbl_Adatok->item(row, 0)->setFont(italic);
+    }
     // The class rows keep their colours, as the bars of the chart have them.
     for (Outcome outcome : kClasses) {
         QColor tint = qColour(outcomeColour(outcome));
@@ -91,6 +101,9 @@ TSummaryWindow::TSummaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     tbl_Osztalyok->setAccessibleName(QStringLiteral("Darabszám osztályonként"));
     tbl_Adatok->setAccessibleName(QStringLiteral("Átlag, legkisebb és legnagyobb érték"));
 
+    lbl_Sorszamok = new QLabel(this);
+    lbl_Sorszamok->setObjectName(QStringLiteral("lbl_Sorszamok"));
+    lbl_Sorszamok->setWordWrap(true);
     lbl_Megjegyzes = new QLabel(this);
     lbl_Megjegyzes->setObjectName(QStringLiteral("lbl_Megjegyzes"));
     lbl_Megjegyzes->setWordWrap(true);
@@ -116,6 +129,7 @@ TSummaryWindow::TSummaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     figuresColumn->addWidget(lbl_Datum);
     figuresColumn->addWidget(tbl_Osztalyok);
     figuresColumn->addWidget(tbl_Adatok);
+    figuresColumn->addWidget(lbl_Sorszamok);
     figuresColumn->addWidget(lbl_Megjegyzes);
     figuresColumn->addStretch(1);
     auto* reportButtons = new QHBoxLayout;
@@ -142,11 +156,15 @@ void TSummaryWindow::showFigures(const DayFigures& figures, const QString& dateT
     for (std::size_t row = 0; row < outcomes.size(); ++row)
         setRow(tbl_Osztalyok, static_cast<int>(row),
                {text(outcomes[row].caption), text(outcomes[row].count), text(outcomes[row].share)});
-    const auto measures = measureRows(figures);
-    for (std::size_t row = 0; row < measures.size(); ++row)
+    const auto lines = measureLines(figures);
+    for (std::size_t row = 0; row < lines.size(); ++row) {
+        const MeasureLine& line = lines[row];
         setRow(tbl_Adatok, static_cast<int>(row),
-               {text(measures[row].caption), text(measures[row].mean), text(measures[row].min),
-                text(measures[row].max)});
+               {text(line.caption), text(line.mean), text(line.min), text(line.max)});
+    }
+    const QString numbering = text(dayFileNote(figures));
+    lbl_Sorszamok->setText(numbering);
+    lbl_Sorszamok->setVisible(!numbering.isEmpty());
     QStringList notes;
     for (const std::string& note : figureNotes(figures))
         notes << text(note);

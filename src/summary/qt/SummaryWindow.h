@@ -32,9 +32,12 @@ public:
 
     QLabel* lbl_Datum = nullptr;
     QTableWidget* tbl_Osztalyok = nullptr; // count and share per outcome
-    QTableWidget* tbl_Adatok = nullptr;    // mean, minimum and maximum of the measurements
+    // which carcasses, how many, mean, minimum and maximum of the measurements
+    QTableWidget* tbl_Adatok = nullptr;
     BarChartView* chr_Szinhus = nullptr;
     BarChartView* chr_Suly = nullptr;
+    QLabel* lbl_Sorszamok =
+        nullptr; // whose numbers and categories: the instrument's or the day file's
     QLabel* lbl_Megjegyzes = nullptr;
     QPushButton* btn_Jelentes = nullptr;
     QPushButton* btn_Nyomtatas = nullptr;
