@@ -16,11 +16,14 @@ function(station_library name)
   station_warnings(${name})
 endfunction()
 
-# station_test(name SOURCES ... DEPS ...): one GoogleTest program registered with CTest.
-# Qt widget tests run on the offscreen platform so they need no display; a build without Qt
-# leaves them out.
+# station_test(name SOURCES ... DEPS ... [PLATFORM offscreen:...]): one GoogleTest program
+# registered with CTest. Qt widget tests run on the offscreen platform so they need no display
+# (PLATFORM gives it options, such as a screen setup); a build without Qt leaves them out.
 function(station_test name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "PLATFORM" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_PLATFORM)
+    set(ARG_PLATFORM offscreen)
+  endif()
   if(ARG_QT AND NOT STATION_BUILD_QT)
     return()
   endif()
@@ -40,7 +43,7 @@ function(station_test name)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=${ARG_PLATFORM}" TIMEOUT 120)
 endfunction()
 
 # A cross-built test program is one CTest test run whole under the emulator (Wine in the

@@ -1,27 +1,11 @@
 #include "processing/EuropClass.h"
 
-#include <array>
 #include <cmath>
 #include <limits>
 
 namespace processing {
 
 namespace {
-
-struct ClassBand {
-    std::int32_t firstTenth;
-    std::int32_t lastTenth;
-    const char* letter;
-};
-
-constexpr std::array<ClassBand, 6> kClassBands{{
-    {0, 399, "P"},
-    {400, 449, "O"},
-    {450, 499, "R"},
-    {500, 549, "U"},
-    {550, 599, "E"},
-    {600, 999, "S"},
-}};
 
 // Rounds the exact value product + error (error being the part of the exact product that the
 // double product lost) to the nearest whole number, ties to even.

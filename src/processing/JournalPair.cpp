@@ -43,11 +43,11 @@ GradingValues normalBandValues(std::string_view grading, double lean, char separ
 WeightBand weightBandOf(double weightKg) {
     if (weightKg == 0)
         return WeightBand::Zero;
-    if (weightKg > 0 && weightKg < 50)
+    if (weightKg > 0 && weightKg < kNormalWeightFromKg)
         return WeightBand::Light;
-    if (weightKg >= 50 && weightKg <= 120)
+    if (weightKg >= kNormalWeightFromKg && weightKg <= kNormalWeightToKg)
         return WeightBand::Normal;
-    if (weightKg > 120)
+    if (weightKg > kNormalWeightToKg)
         return WeightBand::Heavy;
     return WeightBand::None;
 }

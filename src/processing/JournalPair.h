@@ -10,6 +10,10 @@ namespace processing {
 // The weight bands of a carcass, tested each on its own; a negative weight falls in none.
 enum class WeightBand { None, Zero, Light, Normal, Heavy };
 
+// The limits of the normal band in kg, both included.
+inline constexpr int kNormalWeightFromKg = 50;
+inline constexpr int kNormalWeightToKg = 120;
+
 // 0: Zero; above 0 and below 50: Light; 50 to 120, both included: Normal; above 120: Heavy.
 WeightBand weightBandOf(double weightKg);
 

@@ -4,9 +4,7 @@
 
 namespace summary {
 
-namespace {
-
-Outcome classOutcome(const std::string& letter) {
+Outcome classOutcome(std::string_view letter) {
     static constexpr std::array<std::string_view, 6> kLetters{"S", "E", "U", "R", "O", "P"};
     for (std::size_t i = 0; i < kLetters.size(); ++i) {
         if (letter == kLetters[i])
@@ -14,8 +12,6 @@ Outcome classOutcome(const std::string& letter) {
     }
     return Outcome::NoClass;
 }
-
-} // namespace
 
 Carcass carcassOf(std::string_view gradingLine, std::string_view weightLine,
                   char decimalSeparator) {

@@ -67,4 +67,7 @@ Carcass carcassOf(std::string_view gradingLine, std::string_view weightLine, cha
 // The class letter, "SA", or empty for every other outcome.
 std::string outcomeLetter(Outcome outcome);
 
+// The class of a SEUROP letter; NoClass for any other text.
+Outcome classOutcome(std::string_view letter);
+
 } // namespace summary

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "instrument/JournalView.h"
+#include "processing/JournalPair.h"
 #include "summary/CarcassOutcome.h"
 #include "summary/DayFileBooking.h"
 #include "summary/FigureRules.h"
@@ -12,6 +13,11 @@
 #include <vector>
 
 namespace summary {
+
+// Weight bars start at 0 kg; both band limits fall on their edges.
+inline constexpr int kWeightBarWidth = 2;
+static_assert(processing::kNormalWeightFromKg % kWeightBarWidth == 0 &&
+              processing::kNormalWeightToKg % kWeightBarWidth == 0);
 
 // How the day file stands beside the journals.
 enum class DayFileState {
@@ -33,9 +39,10 @@ struct DayFigures {
     Measure backfat;
     Measure loin;
     // Lean % of the classed carcasses in bars of one percent, by the class rounding (tenths),
-    // so every bar lies in one class; weights above 0 in bars of 2 kg up to 250 kg.
+    // so every bar lies in one class; weights above 0 in bars of 2 kg up to 250 kg, the band
+    // limits on bar edges and 120 kg in the normal band's last bar, so every bar lies in one band.
     Histogram leanBars{0, 1, 100};
-    Histogram weightBars{0, 2, 125};
+    Histogram weightBars{0, kWeightBarWidth, 125, {processing::kNormalWeightToKg}};
     // Lines of each journal view; the pairs are read up to the shorter one.
     int gradingLines = 0;
     int weightLines = 0;

@@ -8,14 +8,18 @@
 namespace summary {
 
 // Counts of values in bars of equal width from a first value on; values below the first bar or
-// beyond the last are counted apart. A bar holds its lower edge, not its upper one.
+// beyond the last are counted apart. A bar holds its lower edge, not its upper one, except at the
+// edges named as closing the bar below: a band that ends with its limit included keeps a value on
+// that limit in its own last bar, so no bar mixes two bands.
 struct Histogram {
-    Histogram(double first, double width, int bars)
-        : first(first), width(width), bins(static_cast<std::size_t>(bars), 0) {}
+    Histogram(double first, double width, int bars, std::vector<double> edgesClosingBelow = {})
+        : first(first), width(width), bins(static_cast<std::size_t>(bars), 0),
+          edgesClosingBelow(std::move(edgesClosingBelow)) {}
 
     double first;
     double width;
     std::vector<int> bins;
+    std::vector<double> edgesClosingBelow;
     int below = 0;
     int above = 0;
 
@@ -23,7 +27,10 @@ struct Histogram {
 
     // Adds delta (1 or -1) to the bar of the value.
     void count(double value, int delta) {
-        const double position = std::floor((value - first) / width);
+        double position = std::floor((value - first) / width);
+        if (std::find(edgesClosingBelow.begin(), edgesClosingBelow.end(), value) !=
+            edgesClosingBelow.end())
+            position -= 1;
         if (!(position >= 0))
             below += delta;
         else if (position >= static_cast<double>(bins.size()))

@@ -10,6 +10,7 @@
 #include "widgets/qt/DateEdit.h"
 #include "widgets/qt/ValidateEdit.h"
 
+#include <QAccessible>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -69,7 +70,7 @@ TEST_F(MainWindowTest, OpensWithEveryControlInPlace) {
 
     EXPECT_TRUE(person.messages.empty());
     EXPECT_EQ(w.windowTitle(), QString("TAMLOR UltraFOM-300 adatgyűjtő modul"));
-    EXPECT_EQ(w.centralWidget()->size(), QSize(905, 582));
+    EXPECT_EQ(w.findChild<QWidget*>("Panel1")->size(), QSize(905, 582));
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(w.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(w.DateEdit1->text(), QString("2024.03.15"));
@@ -294,7 +295,9 @@ TEST_F(MainWindowTest, ADroppedCarcassIsToldInTheStatusBarUntilTheNextRecord) {
     EXPECT_EQ(w.lbl_Rekord->text(), QString("14:07  Súly nélkül érkezett minősítés (sorszám: 2): "
                                             "ez a hasított test nem került a naplóba."));
     EXPECT_TRUE(w.lbl_Rekord->isVisible());
-    EXPECT_EQ(w.centralWidget()->size(), QSize(905, 582)) << "the status bar adds to the window";
+    // The offscreen screen is 800 wide: the window is narrower and scrolls sideways, but its
+    // whole height shows.
+    EXPECT_EQ(w.centralWidget()->height(), 582) << "the status bar adds to the window";
     EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), frame("    1") + "\r\n");
     EXPECT_TRUE(person.messages.empty());
 
@@ -346,6 +349,39 @@ TEST_F(MainWindowTest, ActivationLocksHoldingCodeAndSerialNumberOnly) {
     EXPECT_TRUE(w.ValEdit1->isReadOnly());
     EXPECT_TRUE(w.ValEdit2->isReadOnly());
     EXPECT_FALSE(w.ValEdit3->isReadOnly());
+}
+
+// The locked site fields look, tab and announce themselves as read-only and say where they are
+// set; the permit number stays an ordinary field.
+TEST_F(MainWindowTest, LockedSiteFieldsShowThemselvesReadOnlyAndNameTheirSetting) {
+    layOut();
+    app::Tfrm_DI300& w = open();
+    w.show();
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&w, &activate);
+    struct Field {
+        widgets::TValidateEdit* edit;
+        bool readOnly;
+        const char* key;
+    };
+    for (const Field& field :
+         {Field{w.ValEdit1, true, "HoldingCode"}, Field{w.ValEdit2, true, "SerialNumber"},
+          Field{w.ValEdit3, false, nullptr}}) {
+        SCOPED_TRACE(field.edit->objectName().toStdString());
+        const QPalette shown = field.edit->palette();
+        EXPECT_EQ(shown.color(QPalette::Base) == shown.color(QPalette::Window), field.readOnly);
+        EXPECT_EQ(bool(field.edit->focusPolicy() & Qt::TabFocus), !field.readOnly);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(field.edit);
+        ASSERT_NE(spoken, nullptr);
+        EXPECT_EQ(spoken->state().readOnly, field.readOnly);
+        if (field.key) {
+            EXPECT_THAT(field.edit->toolTip().toStdString(),
+                        testing::AllOf(testing::HasSubstr("di300.ini"),
+                                       testing::HasSubstr("[Site]"),
+                                       testing::HasSubstr(field.key)));
+            EXPECT_EQ(spoken->text(QAccessible::Description), field.edit->toolTip());
+        }
+    }
 }
 
 TEST_F(MainWindowTest, EnteringTheDateFieldAllowsYesterdayAndToday) {

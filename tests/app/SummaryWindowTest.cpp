@@ -5,17 +5,23 @@
 #include "app/qt/MainWindow.h"
 #include "framework/ErrorReport.h"
 #include "framework/SafeFile.h"
-#include "summary/qt/BarChart.h"
+#include "summary/qt/BarChartView.h"
+#include "summary/qt/DayReport.h"
 #include "widgets/qt/DateEdit.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
+#include <cstdio>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace app_test;
@@ -23,6 +29,28 @@ using testing_support::readFile;
 using testing_support::writeFile;
 
 namespace {
+
+// What a program prints on its standard output.
+std::string outputOf(const std::string& command) {
+    std::string output;
+    if (FILE* pipe = ::popen(command.c_str(), "r")) {
+        char buffer[4096];
+        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
+            output.append(buffer, got);
+        ::pclose(pipe);
+    }
+    return output;
+}
+
+int pdfPages(const std::string& path) {
+    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
+    const auto match = pages.match(QString::fromStdString(outputOf("pdfinfo '" + path + "'")));
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+std::string pdfText(const std::string& path) {
+    return outputOf("pdftotext -enc UTF-8 '" + path + "' -");
+}
 
 // The real main window offscreen, the summary opened from its menu.
 class SummaryWindowTest : public ReportingStationFixture {
@@ -99,7 +127,7 @@ TEST_F(SummaryWindowTest, TheMenuOpensItBesideTheMainWindowWithTheDaysCounts) {
     for (const auto& bar : shown.chr_Szinhus->chart().bars)
         leanBars += bar.count;
     EXPECT_EQ(leanBars, 2);
-    EXPECT_EQ(shown.chr_Suly->chart().valueAxis, QString("Hasított súly (kg)"));
+    EXPECT_EQ(shown.chr_Suly->chart().valueAxis, "Hasított súly (kg)");
     // The main window stays usable.
     EXPECT_TRUE(window->btn_Open->isEnabled());
     EXPECT_TRUE(errors.empty());
@@ -155,12 +183,44 @@ TEST_F(SummaryWindowTest, TheReportButtonWritesThePdfAndChangesNothingElse) {
     const std::string report = dir() + "DATA/J240315.pdf";
     ASSERT_TRUE(framework::fileExists(report));
     EXPECT_EQ(readFile(report).substr(0, 5), "%PDF-");
-    // Offscreen no viewer is started; the window says where the report is.
-    EXPECT_EQ(shown.lbl_Allapot->text(), QString::fromStdString("A jelentés elkészült: " + report));
+    // Offscreen there is no viewer: the window says so and names the file.
+    const QString noViewer = QString::fromStdString(
+        "A jelentés elkészült, de nincs program, amely megnyitná. A fájl: " + report);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.lbl_Allapot->text() == noViewer; }, 5000))
+        << shown.lbl_Allapot->text().toStdString();
     EXPECT_EQ(readFile(dir() + "TERM/V240315.txt"), grading);
     EXPECT_EQ(readFile(dir() + "TERM/S240315.txt"), weights);
     EXPECT_FALSE(framework::fileExists(dir() + "DATA/M240315.txt"));
     EXPECT_TRUE(window->btn_Feldolgozas->isEnabled());
+}
+
+// The print button prints the report's pages through the print dialog; here the dialog's
+// printer writes a PDF file, which is read back.
+TEST_F(SummaryWindowTest, ThePrintButtonPrintsTheReportsPagesThroughThePrintDialog) {
+    summary::TSummaryWindow& shown = openSummary();
+    EXPECT_EQ(shown.btn_Nyomtatas->text(), QString("Nyomtatás"));
+    EXPECT_EQ(shown.btn_Nyomtatas->parentWidget(), shown.btn_Jelentes->parentWidget());
+    const std::string printed = dir() + "printed.pdf";
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "printed" : "cancelled");
+        QString dialogTitle;
+        onNextModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QPrintDialog*>(modal);
+            ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+            dialogTitle = dialog->windowTitle();
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(QString::fromStdString(printed));
+            dialog->done(accept ? QDialog::Accepted : QDialog::Rejected);
+        });
+        shown.btn_Nyomtatas->click();
+        EXPECT_EQ(dialogTitle, QString("Nyomtatás"));
+        EXPECT_EQ(framework::fileExists(printed), accept);
+    }
+    EXPECT_EQ(shown.lbl_Allapot->text(), QString("A jelentés nyomtatásra elment."));
+    EXPECT_EQ(pdfPages(printed), summary::dayReportPageCount(4));
+    EXPECT_THAT(pdfText(printed), testing::HasSubstr("Napi minősítési jelentés"));
+    EXPECT_FALSE(framework::fileExists(dir() + "DATA/J240315.pdf"));
+    EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(SummaryWindowTest, AReportNeedsAWholeDate) {

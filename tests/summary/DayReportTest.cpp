@@ -5,7 +5,10 @@
 #include "TempDir.h"
 #include "framework/SafeFile.h"
 
+#include <QTest>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 
 namespace {
@@ -131,6 +134,47 @@ TEST_F(DayReportTest, AThousandCarcassesRunOverPagesEachWithItsHeads) {
     }
     EXPECT_NE(pageText(path, pages, pages).find("1000 1000 14:07"), std::string::npos);
 }
+
+struct ViewerCase {
+    const char* name;
+    const char* script; // empty: no such program
+    bool opened;
+};
+
+class OpenWithTest : public testing::TestWithParam<ViewerCase> {};
+
+// The viewer's answer decides what the window says: a desktop without a PDF viewer makes
+// xdg-open end with a failure, and that is not "opened".
+TEST_P(OpenWithTest, TellsWhetherTheProgramOpenedTheFile) {
+    testing_support::TempDir dir;
+    const std::string program = dir.file("viewer");
+    if (*GetParam().script) {
+        testing_support::writeFile(program, GetParam().script);
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    const std::string report = dir.file("J240315 é.pdf");
+    std::optional<bool> opened;
+    summary::openWith(QString::fromStdString(program), report, [&](bool result) {
+        EXPECT_FALSE(opened.has_value()) << "told twice";
+        opened = result;
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 10000));
+    EXPECT_EQ(*opened, GetParam().opened);
+    if (*GetParam().script) {
+        EXPECT_EQ(testing_support::readFile(dir.file("asked")), report + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Viewers, OpenWithTest,
+    testing::Values(ViewerCase{"opens", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\n",
+                               true},
+                    ViewerCase{"noViewerForTheType",
+                               "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/asked\"\n"
+                               "echo 'no method available' >&2\nexit 3\n",
+                               false},
+                    ViewerCase{"noSuchProgram", "", false}),
+    [](const testing::TestParamInfo<ViewerCase>& info) { return std::string(info.param.name); });
 
 // After a run the list shows the day file's running numbers beside the instrument's, and the
 // category the operator chose.

@@ -183,14 +183,15 @@ TEST(DaySummaryTest, LeanBarsFollowTheClassRoundingSoEachBarLiesInOneClass) {
     EXPECT_EQ(counted, 6);
 }
 
-TEST(DaySummaryTest, WeightBarsAreTwoKilogramsWideAndHoldTheirLowerEdge) {
+TEST(DaySummaryTest, WeightBarsAreTwoKilogramsWideAndHoldTheirLowerEdgeButAt120Kg) {
     const Day day({weighing("000.0"), weighing("049.9"), weighing("050.0"), weighing("051.9"),
                    weighing("120.0"), weighing("120.1"), weighing("250.0"), weighing("-1.00"),
                    weighing("09x.5")});
     const auto& bars = day.figures().weightBars;
     EXPECT_EQ(bars.bins[24], 1); // 48 to 50
     EXPECT_EQ(bars.bins[25], 2); // 50 to 52
-    EXPECT_EQ(bars.bins[60], 2); // 120 to 122
+    EXPECT_EQ(bars.bins[59], 1); // 118 to 120, the normal band's last
+    EXPECT_EQ(bars.bins[60], 1); // above 120 to 122
     EXPECT_EQ(bars.above, 1);    // 250 and beyond
     EXPECT_EQ(bars.below, 0);    // weights of 0 or less have no bar
     EXPECT_EQ(bars.lowerEdge(25), 50);

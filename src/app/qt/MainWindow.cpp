@@ -5,6 +5,7 @@
 #include "app/qt/MemoJournalView.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/TrafficWindow.h"
+#include "app/qt/WindowsInsideScreen.h"
 #include "dayfile/DayFile.h"
 #include "dayfile/qt/DataSetTableModel.h"
 #include "framework/ErrorReport.h"
@@ -18,10 +19,12 @@
 #include "summary/ReportPath.h"
 #include "summary/qt/DayReport.h"
 #include "summary/qt/PeriodWindow.h"
+#include "summary/qt/ReportLook.h"
 #include "summary/qt/SummaryWindow.h"
 #include "widgets/qt/DateEdit.h"
 #include "widgets/qt/ValidateEdit.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QFile>
@@ -30,11 +33,16 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -103,6 +111,11 @@ widgets::TValidateEdit* validateEdit(QWidget* parent, QRect frame, const char* n
     return field;
 }
 
+QString siteSettingHint(const char* key) {
+    return QStringLiteral("Csak olvasható. Beállítása: di300.ini, [Site] szakasz, %1 kulcs.")
+        .arg(QLatin1String(key));
+}
+
 // "yyyy.mm.dd HH:MM", when a report was made.
 QString minuteText(const framework::DateTime& time) {
     return QString::asprintf("%04d.%02u.%02u %02d:%02d", static_cast<int>(time.date.year()),
@@ -143,9 +156,18 @@ Tfrm_DI300::Tfrm_DI300(const StationServices& services, QWidget* parent)
     weightView_->onHandEdit = [this] { summaryAfterEdits_->start(); };
     manualCategory_ = std::make_unique<processing::SeuropKChoice>(this);
 
-    setFixedSize(905, 582 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    // The window keeps its designed size wherever that fits; on a smaller screen it may only be
+    // smaller, and its contents scroll.
+    const QSize designed(905,
+                         582 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    setMaximumSize(designed + QSize(scrollBar, scrollBar));
+    setMinimumSize(320, 200);
+    resize(designed);
     if (QScreen* shownOn = screen())
         move(shownOn->availableGeometry().center() - rect().center());
+    // Every window of the station opens inside the screen, this one included.
+    qApp->installEventFilter(new WindowsInsideScreen(this));
 
     FormCreate();
 }
@@ -159,10 +181,15 @@ Tfrm_DI300::~Tfrm_DI300() {
 }
 
 void Tfrm_DI300::buildControls() {
-    auto* Panel1 = new QWidget(this);
+    // The controls keep their places; where the screen is smaller than the window, they scroll.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("scr_Panel1"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    auto* Panel1 = new QWidget(scroller);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedSize(905, 582);
-    setCentralWidget(Panel1);
+    scroller->setWidget(Panel1);
+    setCentralWidget(scroller);
 
     auto* GroupBox4 = groupBox(Panel1, QStringLiteral("  Súly bevitel  "), {8, 8, 209, 273});
     Memo1 = memo(GroupBox4, {8, 19, 193, 246}, "Memo1");
@@ -188,6 +215,9 @@ void Tfrm_DI300::buildControls() {
     ValEdit2->setCheckChars(
         QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789/ -"));
     label(GroupBox1, QStringLiteral("Terminál &gyári száma:"), {15, 161}, ValEdit2);
+    // Both are the installation's own values: the window shows them, the INI file sets them.
+    ValEdit1->setToolTip(siteSettingHint("HoldingCode"));
+    ValEdit2->setToolTip(siteSettingHint("SerialNumber"));
 
     btn_Open = new QPushButton(QString::fromStdString(kOpenCaption), Panel1);
     btn_Open->setObjectName(QStringLiteral("btn_Open"));
@@ -307,6 +337,20 @@ void Tfrm_DI300::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void Tfrm_DI300::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // Cut short in height only, the window takes the width of the scroll bar it now needs.
+    const auto* scroller = static_cast<QScrollArea*>(centralWidget());
+    const QSize panel = scroller->widget()->size();
+    const QSize view = scroller->maximumViewportSize();
+    if (view.height() < panel.height() && view.width() <= panel.width()) {
+        resize(width() + panel.width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent) -
+                   view.width(),
+               height());
+        fitIntoAvailableArea(*this);
+    }
+}
+
 void Tfrm_DI300::btn_OpenClick() {
     framework::runGuarded([this] { station_->btn_OpenClick(); });
 }
@@ -390,6 +434,7 @@ void Tfrm_DI300::mnu_OsszesitoClick() {
         if (!frm_Osszesito) {
             frm_Osszesito = new summary::TSummaryWindow(this);
             frm_Osszesito->onReport = [this] { btn_JelentesClick(); };
+            frm_Osszesito->onPrint = [this] { btn_NyomtatasClick(); };
         }
         frm_Osszesito->show();
         // The views may have been edited by hand since the window last showed them.
@@ -429,27 +474,64 @@ void Tfrm_DI300::btn_JelentesClick() {
     framework::runGuarded([this] { writeDayReport(); });
 }
 
-void Tfrm_DI300::writeDayReport() {
+void Tfrm_DI300::btn_NyomtatasClick() {
+    framework::runGuarded([this] { printDayReport(); });
+}
+
+std::optional<summary::DayReportHeader> Tfrm_DI300::dayReportHeader() {
     if (dateText().find(' ') != std::string::npos) {
         station_->person().LocalizedMessageDlg("A vágási dátum kitöltése kötelező!",
                                                framework::MessageKind::Warning, framework::OK);
-        return;
+        return std::nullopt;
     }
     if (station_->refusesUnloadedDay("ezért a napi jelentés nem készíthető el!"))
-        return;
+        return std::nullopt;
     // The report reads the views as they stand, hand edits included.
     station_->rebuildSummary();
     const framework::DateTime now = clock_.now();
-    const summary::DayReportHeader header{
+    return summary::DayReportHeader{
         DateEdit1->text(), ValEdit1->text(), ValEdit2->text(), ValEdit3->text(), minuteText(now),
     };
+}
+
+void Tfrm_DI300::writeDayReport() {
+    const auto header = dayReportHeader();
+    if (!header)
+        return;
     const std::string path = summary::dayReportPathOf(station_->fields().AppDir, DateEdit1->date());
-    summary::writeDayReport(path, header, station_->summary());
+    summary::writeDayReport(path, *header, station_->summary());
     const QString shownPath = QFile::decodeName(QByteArray::fromStdString(path));
-    frm_Osszesito->showStatus((summary::openInViewer(path)
-                                   ? QStringLiteral("A jelentés elkészült és megnyílt: %1")
-                                   : QStringLiteral("A jelentés elkészült: %1"))
-                                  .arg(shownPath));
+    frm_Osszesito->showStatus(QStringLiteral("A jelentés elkészült: %1").arg(shownPath));
+    summary::openInViewer(path, [shown = QPointer(frm_Osszesito), shownPath](bool opened) {
+        if (!shown)
+            return;
+        shown->showStatus(
+            (opened ? QStringLiteral("A jelentés elkészült és megnyílt: %1")
+                    : QStringLiteral("A jelentés elkészült, de nincs program, amely megnyitná. "
+                                     "A fájl: %1"))
+                .arg(shownPath));
+    });
+}
+
+void Tfrm_DI300::printDayReport() {
+    const auto header = dayReportHeader();
+    if (!header)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    summary::setUpReportPages(printer);
+    printer.setDocName(QStringLiteral("Napi minősítési jelentés ") + header->date);
+    QPrintDialog dialog(&printer, frm_Osszesito);
+    dialog.setWindowTitle(QStringLiteral("Nyomtatás"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The report measures its pages at its own resolution, on paper as in the PDF.
+    printer.setResolution(summary::kReportResolution);
+    // The journals may have grown while the dialog was open; the pages show them as they are.
+    station_->rebuildSummary();
+    frm_Osszesito->showStatus(summary::paintDayReport(printer, *header, station_->summary())
+                                  ? QStringLiteral("A jelentés nyomtatásra elment.")
+                                  : QStringLiteral("A nyomtatás nem indult el: a nyomtató nem "
+                                                   "érhető el."));
 }
 
 void Tfrm_DI300::setTerminalLed(bool on) {

@@ -4,9 +4,11 @@
 #include "app/StationWindow.h"
 #include "app/qt/Led.h"
 #include "dayfile/CsvDataSet.h"
+#include "summary/qt/DayReport.h"
 
 #include <QMainWindow>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QGroupBox;
@@ -90,6 +92,7 @@ public Q_SLOTS:
     void mnu_OsszesitoClick();
     void mnu_IdoszakClick();
     void btn_JelentesClick();
+    void btn_NyomtatasClick();
 
 protected:
     void FormCreate();
@@ -98,13 +101,17 @@ protected:
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
     void runProcessing();
     void buildMenu();
     void showSummary();
+    // The report's head, once the date is whole; asks for the date otherwise.
+    std::optional<summary::DayReportHeader> dayReportHeader();
     void writeDayReport();
+    void printDayReport();
 
     // StationWindow
     void setTerminalLed(bool on) override;

@@ -49,16 +49,6 @@ QString monthDay(Date date) {
 
 } // namespace
 
-ChartInk screenInk(const QPalette& palette) {
-    return {palette.color(QPalette::Base), palette.color(QPalette::Text),
-            palette.color(QPalette::Midlight), palette.color(QPalette::Highlight),
-            palette.color(QPalette::Highlight)};
-}
-
-ChartInk paperInk() {
-    return {Qt::white, Qt::black, QColor(0xc8, 0xc8, 0xc8), Qt::black, Qt::black};
-}
-
 void paintControlChart(QPainter& painter, const QRectF& area, const ControlChartModel& chart,
                        const ChartInk& ink) {
     painter.save();
@@ -71,7 +61,7 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
     QFont titleFont = plainFont;
     titleFont.setBold(true);
     painter.setFont(titleFont);
-    painter.setPen(QPen(ink.ink, pen));
+    painter.setPen(QPen(ink.text, pen));
     painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.3),
                      Qt::AlignHCenter | Qt::AlignVCenter, text(chart.title));
     painter.setFont(plainFont);
@@ -126,7 +116,7 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
         const double y = yOf(value);
         painter.setPen(QPen(ink.grid, pen));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(QPen(ink.ink, pen));
+        painter.setPen(QPen(ink.text, pen));
         painter.drawText(
             QRectF(plot.left() - valueLabelWidth - line * 0.2, y - line / 2, valueLabelWidth, line),
             Qt::AlignRight | Qt::AlignVCenter, text(decimalText(value, decimals)));
@@ -156,9 +146,9 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
                 Qt::AlignLeft | Qt::AlignVCenter,
                 name + QLatin1Char(' ') + text(decimalText(value, 2)));
         };
-        limitLine(limits.upper, upperLabel, ink.ink, Qt::DashLine, QStringLiteral("felső határ"));
+        limitLine(limits.upper, upperLabel, ink.text, Qt::DashLine, QStringLiteral("felső határ"));
         limitLine(limits.centre, centreY, ink.centre, Qt::SolidLine, QStringLiteral("középvonal"));
-        limitLine(limits.lower, lowerLabel, ink.ink, Qt::DashLine, QStringLiteral("alsó határ"));
+        limitLine(limits.lower, lowerLabel, ink.text, Qt::DashLine, QStringLiteral("alsó határ"));
     }
 
     // The daily means joined in date order; a day outside the limits is a filled square.
@@ -170,14 +160,14 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
         else
             path.lineTo(at);
     }
-    painter.setPen(QPen(ink.ink, pen));
+    painter.setPen(QPen(ink.text, pen));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
     const double dot = line * 0.22;
     for (const ControlPoint& point : chart.points) {
         const QPointF at(xOf(point.date), yOf(point.value));
         if (point.side == LimitSide::Within) {
-            painter.setPen(QPen(ink.ink, pen));
+            painter.setPen(QPen(ink.text, pen));
             painter.setBrush(ink.paper);
             painter.drawEllipse(at, dot, dot);
         } else {
@@ -189,7 +179,7 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
     painter.setBrush(Qt::NoBrush);
 
     // Axes and the dates under them.
-    painter.setPen(QPen(ink.ink, pen));
+    painter.setPen(QPen(ink.text, pen));
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
     const int every = dateStep(plot.width() / (days + 1),

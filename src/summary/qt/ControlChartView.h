@@ -1,6 +1,7 @@
 #pragma once
 
 #include "summary/ControlChart.h"
+#include "summary/qt/ChartInk.h"
 
 #include <QColor>
 #include <QWidget>
@@ -9,19 +10,6 @@ class QPainter;
 class QPalette;
 
 namespace summary {
-
-// The colours a control chart is drawn in: the window's palette on screen, black on white on
-// paper. Days outside the limits differ by their mark's shape too, so paper needs no colour.
-struct ChartInk {
-    QColor paper;
-    QColor ink;     // text, axes, the daily means and their limits
-    QColor grid;    // the light lines across
-    QColor centre;  // the centre line
-    QColor outside; // the marks of the days outside the limits
-};
-
-ChartInk screenInk(const QPalette& palette);
-ChartInk paperInk();
 
 // Draws the chart into the area with the painter's font; sizes follow the font, so the same
 // drawing serves a window and a printed page. Dates run along, the daily means up; the centre

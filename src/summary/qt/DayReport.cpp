@@ -5,7 +5,7 @@
 #include "framework/qt/QtText.h"
 #include "summary/FigureText.h"
 #include "summary/SummaryTable.h"
-#include "summary/qt/BarChart.h"
+#include "summary/qt/BarChartView.h"
 #include "summary/qt/ReportLook.h"
 
 #include <QBuffer>
@@ -14,6 +14,8 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <system_error>
@@ -50,20 +52,23 @@ QString listNote(const DayFigures& figures) {
 
 class ReportPainter {
 public:
-    ReportPainter(QPdfWriter& writer, const DayReportHeader& header, const DaySummary& summary)
-        : writer_(writer), painter_(&writer), header_(header), summary_(summary),
-          page_(0, 0, writer.width(), writer.height()) {
+    ReportPainter(QPagedPaintDevice& pages, const DayReportHeader& header,
+                  const DaySummary& summary)
+        : pages_(pages), painter_(&pages), header_(header), summary_(summary),
+          page_(0, 0, pages.width(), pages.height()) {
         for (const Carcass& carcass : summary.carcasses()) {
             if (carcass.outcome != Outcome::NotGraded)
                 ++listed_;
         }
-        pages_ = dayReportPageCount(listed_);
+        pageCount_ = dayReportPageCount(listed_);
     }
 
-    void paint() {
+    bool paint() {
+        if (!painter_.isActive())
+            return false;
         paintFiguresPage();
         paintListPages();
-        painter_.end();
+        return painter_.end();
     }
 
 private:
@@ -148,10 +153,10 @@ private:
         const double chartHeight = (chartsBottom - y) / 2;
         painter_.setFont(reportFont(8));
         paintBarChart(painter_, QRectF(0, y, page_.width(), chartHeight - millimetres(2)),
-                      leanChart(figures));
+                      leanChart(figures), paperInk());
         paintBarChart(painter_,
                       QRectF(0, y + chartHeight, page_.width(), chartHeight - millimetres(2)),
-                      weightChart(figures));
+                      weightChart(figures), paperInk());
         paintFooter(1);
     }
 
@@ -177,7 +182,7 @@ private:
             if (carcass.outcome == Outcome::NotGraded)
                 continue;
             if (onPage == kReportRowsPerPage) {
-                writer_.newPage();
+                pages_.newPage();
                 ++page;
                 onPage = 0;
                 painter_.setFont(reportFont(12, true));
@@ -219,22 +224,27 @@ private:
         paintReportFooter(painter_, page_,
                           QStringLiteral("TAMLOR UF-300 adatgyűjtő – napi jelentés, ") +
                               header_.date,
-                          page, pages_);
+                          page, pageCount_);
     }
 
-    QPdfWriter& writer_;
+    QPagedPaintDevice& pages_;
     QPainter painter_;
     const DayReportHeader& header_;
     const DaySummary& summary_;
     QRectF page_;
     int listed_ = 0;
-    int pages_ = 1;
+    int pageCount_ = 1;
 };
 
 } // namespace
 
 int dayReportPageCount(int listedCarcasses) {
     return 1 + (listedCarcasses + kReportRowsPerPage - 1) / kReportRowsPerPage;
+}
+
+bool paintDayReport(QPagedPaintDevice& pages, const DayReportHeader& header,
+                    const DaySummary& summary) {
+    return ReportPainter(pages, header, summary).paint();
 }
 
 QByteArray dayReportPdf(const DayReportHeader& header, const DaySummary& summary) {
@@ -244,7 +254,7 @@ QByteArray dayReportPdf(const DayReportHeader& header, const DaySummary& summary
     {
         QPdfWriter writer(&buffer);
         setUpReport(writer, QStringLiteral("Napi minősítési jelentés ") + header.date);
-        ReportPainter(writer, header, summary).paint();
+        paintDayReport(writer, header, summary);
     }
     return bytes;
 }
@@ -261,11 +271,39 @@ void writeDayReport(const std::string& path, const DayReportHeader& header,
         path, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
-bool openInViewer(const std::string& path) {
+void openWith(const QString& program, const std::string& path, std::function<void(bool)> done) {
+    auto* opener = new QProcess;
+    QObject::connect(opener, &QProcess::finished, opener,
+                     [opener, done](int exitCode, QProcess::ExitStatus status) {
+                         opener->deleteLater();
+                         done(status == QProcess::NormalExit && exitCode == 0);
+                     });
+    QObject::connect(opener, &QProcess::errorOccurred, opener,
+                     [opener, done](QProcess::ProcessError error) {
+                         if (error != QProcess::FailedToStart)
+                             return;
+                         opener->deleteLater();
+                         done(false);
+                     });
+    // The viewer may outlive the station; its output is not ours to show.
+    opener->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->start(program, {QString::fromStdString(path)});
+}
+
+void openInViewer(const std::string& path, std::function<void(bool)> done) {
     const QString platform = QGuiApplication::platformName();
-    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
-        return false;
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) {
+        QTimer::singleShot(0, [done] { done(false); });
+        return;
+    }
+#ifdef Q_OS_WIN
+    const bool opened =
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path)));
+    QTimer::singleShot(0, [done, opened] { done(opened); });
+#else
+    openWith(QStringLiteral("xdg-open"), path, std::move(done));
+#endif
 }
 
 } // namespace summary

@@ -20,10 +20,14 @@ double millimetres(double mm) {
     return mm * kReportResolution / 25.4;
 }
 
+void setUpReportPages(QPagedPaintDevice& pages) {
+    pages.setPageSize(QPageSize(QPageSize::A4));
+    pages.setPageOrientation(QPageLayout::Portrait);
+    pages.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+}
+
 void setUpReport(QPdfWriter& writer, const QString& title) {
-    writer.setPageSize(QPageSize(QPageSize::A4));
-    writer.setPageOrientation(QPageLayout::Portrait);
-    writer.setPageMargins(QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter);
+    setUpReportPages(writer);
     writer.setResolution(kReportResolution);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("TAMLOR UF-300 adatgyűjtő"));

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <vector>
 
+class QPagedPaintDevice;
 class QPainter;
 class QPdfWriter;
 class QRectF;
@@ -19,7 +20,9 @@ inline constexpr int kReportResolution = 300;
 QFont reportFont(double points, bool bold = false);
 double millimetres(double mm);
 
-// Page size, margins, resolution, title and creator of a report.
+// A4 upright with the reports' margins and resolution: a PDF's pages and a printer's.
+void setUpReportPages(QPagedPaintDevice& pages);
+// The pages, title and creator of a report as a PDF.
 void setUpReport(QPdfWriter& writer, const QString& title);
 
 // One table drawn cell by cell: the first column left-aligned, the others right-aligned.

@@ -1,9 +1,10 @@
 #include "summary/qt/SummaryWindow.h"
 
 #include "summary/SummaryTable.h"
-#include "summary/qt/BarChart.h"
+#include "summary/qt/BarChartView.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -83,7 +84,7 @@ TSummaryWindow::TSummaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     }
     // The class rows keep their colours, as the bars of the chart have them.
     for (Outcome outcome : kClasses) {
-        QColor tint = outcomeColour(outcome);
+        QColor tint = qColour(outcomeColour(outcome));
         tint.setAlpha(110);
         tbl_Osztalyok->item(static_cast<int>(outcome), 0)->setBackground(tint);
     }
@@ -112,6 +113,13 @@ TSummaryWindow::TSummaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         if (onReport)
             onReport();
     });
+    btn_Nyomtatas = new QPushButton(QStringLiteral("Nyomtatás"), this);
+    btn_Nyomtatas->setObjectName(QStringLiteral("btn_Nyomtatas"));
+    btn_Nyomtatas->setToolTip(QStringLiteral("A napi jelentés nyomtatása"));
+    connect(btn_Nyomtatas, &QPushButton::clicked, this, [this] {
+        if (onPrint)
+            onPrint();
+    });
     lbl_Allapot = new QLabel(this);
     lbl_Allapot->setObjectName(QStringLiteral("lbl_Allapot"));
     lbl_Allapot->setWordWrap(true);
@@ -124,7 +132,10 @@ TSummaryWindow::TSummaryWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     figuresColumn->addWidget(lbl_Sorszamok);
     figuresColumn->addWidget(lbl_Megjegyzes);
     figuresColumn->addStretch(1);
-    figuresColumn->addWidget(btn_Jelentes);
+    auto* reportButtons = new QHBoxLayout;
+    reportButtons->addWidget(btn_Jelentes, 1);
+    reportButtons->addWidget(btn_Nyomtatas);
+    figuresColumn->addLayout(reportButtons);
     figuresColumn->addWidget(lbl_Allapot);
     auto* chartsColumn = new QVBoxLayout;
     chartsColumn->addWidget(chr_Szinhus, 1);

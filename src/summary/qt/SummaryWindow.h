@@ -26,8 +26,9 @@ public:
     // A line under the figures, for what became of the last report.
     void showStatus(const QString& text);
 
-    // The report button; the shell writes the report.
+    // The report and print buttons; the shell writes or prints the report.
     std::function<void()> onReport;
+    std::function<void()> onPrint;
 
     QLabel* lbl_Datum = nullptr;
     QTableWidget* tbl_Osztalyok = nullptr; // count and share per outcome
@@ -39,6 +40,7 @@ public:
         nullptr; // whose numbers and categories: the instrument's or the day file's
     QLabel* lbl_Megjegyzes = nullptr;
     QPushButton* btn_Jelentes = nullptr;
+    QPushButton* btn_Nyomtatas = nullptr;
     QLabel* lbl_Allapot = nullptr;
 };
 

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPalette>
 
 namespace widgets {
 
@@ -45,6 +46,28 @@ bool isFocusChangeInsideTheWindow(const QFocusEvent* event) {
 TValidateEdit::TValidateEdit(QWidget* parent) : QLineEdit(parent) {
     setAlignment(Qt::AlignRight);
     connect(this, &QLineEdit::textChanged, this, [this] { shownTextChanged(); });
+}
+
+void TValidateEdit::changeEvent(QEvent* event) {
+    QLineEdit::changeEvent(event);
+    if (event->type() == QEvent::ReadOnlyChange) {
+        // A click still selects a read-only text for copying; Tab passes the field by.
+        setFocusPolicy(isReadOnly() ? Qt::ClickFocus : Qt::StrongFocus);
+        if (!isReadOnly())
+            setPalette(QPalette());
+    }
+    // A new theme brings a new window ground, which a read-only field takes on again.
+    if (isReadOnly() &&
+        (event->type() == QEvent::ReadOnlyChange || event->type() == QEvent::PaletteChange))
+        showReadOnlyGround();
+}
+
+void TValidateEdit::showReadOnlyGround() {
+    QPalette shown = palette();
+    if (shown.brush(QPalette::Base) == shown.brush(QPalette::Window))
+        return;
+    shown.setBrush(QPalette::Base, shown.brush(QPalette::Window));
+    setPalette(shown);
 }
 
 void TValidateEdit::setCheckChars(const QString& characters) {

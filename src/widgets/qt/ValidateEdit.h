@@ -11,7 +11,8 @@ namespace widgets {
 // A single-line field that lets through only what its display format accepts, keeps its value
 // text (EditText) apart from the text it shows, and brings the value inside its limits when it
 // commits: on losing the focus, after a paste and when the program writes Text or EditText.
-// It never shows a message: what it refuses, it drops.
+// It never shows a message: what it refuses, it drops. A read-only field looks read-only: the
+// window's ground instead of the writing ground, and Tab passes it by.
 //
 // Handlers are plain callbacks (the station's handlers are procedures of the main window); each
 // call passes through framework::runGuarded, so an exception from a handler reaches the standard
@@ -53,6 +54,7 @@ public:
     void setOnValueChanged(std::function<void()> handler) { onValueChanged_ = std::move(handler); }
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -67,6 +69,7 @@ private:
     void commit(const QString& text);
     void showText(const QString& text);
     void shownTextChanged();
+    void showReadOnlyGround();
 
     FieldFormat format_;
     QString editText_;
