@@ -123,19 +123,28 @@ bool TComPort::drainOutput() {
         return false;
     if (queued <= 0)
         return true;
-    const auto deadline = Clock::now() + lineTime(settings_, queued) + kDrainMargin;
+    // A line whose queue shrinks is still sending and gets the time the rest needs, so a
+    // late look never cuts off bytes on their way; one that stops is given up after that
+    // time, and a trickle never holds the close beyond twice the first queue's time and a
+    // second.
+    const auto now = Clock::now();
+    const auto latest = now + 2 * lineTime(settings_, queued) + std::chrono::seconds(1);
+    auto deadline = now + lineTime(settings_, queued) + kDrainMargin;
     for (;;) {
-        const auto now = Clock::now();
-        if (now >= deadline)
-            return false;
         // Looks again when the bytes still queued should have left, at most at the deadline.
-        std::this_thread::sleep_for(std::min<Clock::duration>(
-            std::max<Clock::duration>(lineTime(settings_, queued), std::chrono::milliseconds(1)),
-            deadline - now));
+        std::this_thread::sleep_for(std::clamp<Clock::duration>(
+            lineTime(settings_, queued), std::chrono::milliseconds(1),
+            std::max<Clock::duration>(deadline - Clock::now(), std::chrono::milliseconds(1))));
+        const int before = queued;
         if (backend_->outputQueued(queued))
             return false;
         if (queued <= 0)
             return true;
+        const auto looked = Clock::now();
+        if (queued < before)
+            deadline = std::min(latest, looked + lineTime(settings_, queued) + kDrainMargin);
+        if (looked >= deadline)
+            return false;
     }
 }
 

@@ -274,8 +274,8 @@ private:
     void noteDeviceFailure(DeviceError error, std::unique_lock<std::mutex>& lock);
     // Keeps the device open for the caller's scope; a closed device raises code with error.
     std::shared_lock<std::shared_mutex> holdDevice(int code, DeviceError error) const;
-    // Waits for the driver's transmit queue to empty, bounded by the time its bytes need at
-    // the line's rate plus a margin; true when it emptied.
+    // Waits for the driver's transmit queue to empty while it keeps shrinking, each wait
+    // bounded by the time its bytes need at the line's rate plus a margin; true when it emptied.
     bool drainOutput();
     // Discards what is left and closes the device; the port is no longer usable by any call.
     void releaseDevice(bool discardOutput);

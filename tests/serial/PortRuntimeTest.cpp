@@ -330,6 +330,7 @@ TEST_F(PortOpenClose, CloseLetsQueuedOutputLeaveButNeverWaitsForAStuckLine) {
         {"drains", {30, 12, 0}, "purge in", 3},
         // 40 characters need 42 ms at 9600 8N1: the close gives up after that and a margin.
         {"held up by the far end", {40}, "purge in out", 0},
+        {"moves, then held up", {40, 20}, "purge in out", 0},
     };
     port->SetEvents({});
     for (const auto& c : cases) {
