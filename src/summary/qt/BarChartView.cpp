@@ -1,21 +1,16 @@
 #include "summary/qt/BarChartView.h"
 
 #include "summary/FigureText.h"
+#include "summary/qt/ChartFrame.h"
 
 #include <QFontMetricsF>
-#include <QPaintEvent>
 #include <QPainter>
-#include <QPalette>
 #include <algorithm>
 #include <cmath>
 
 namespace summary {
 
 namespace {
-
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 // Every how many value units the value axis is labelled, so labels keep apart.
 double labelStep(double unitPixels, double labelPixels, double barWidth) {
@@ -36,19 +31,12 @@ void paintBarChart(QPainter& painter, const QRectF& area, const BarChart& chart,
                    const ChartInk& ink) {
     painter.save();
     painter.fillRect(area, ink.paper);
-    painter.setPen(QPen(ink.text));
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const double line = metrics.height();
-    const double pen = std::max(1.0, line / 14);
-
-    const QFont plainFont = painter.font();
-    QFont titleFont = plainFont;
-    titleFont.setBold(true);
-    painter.setFont(titleFont);
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.3),
-                     Qt::AlignHCenter | Qt::AlignVCenter, text(chart.title));
-    painter.setFont(plainFont);
+    ChartFrame frame(painter, ink);
+    const double line = frame.line();
+    const double pen = frame.pen();
+    frame.paintTitle(area, qText(chart.title));
 
     int highest = 0;
     for (const auto& bar : chart.bars)
@@ -73,21 +61,9 @@ void paintBarChart(QPainter& painter, const QRectF& area, const BarChart& chart,
     const auto yOf = [&](double count) { return plot.bottom() - count / top * plot.height(); };
 
     // Count marks with light lines across.
-    for (int count = 0; count <= top; count += step) {
-        const double y = yOf(count);
-        painter.setPen(QPen(ink.grid, pen));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(QPen(ink.text, pen));
-        painter.drawText(
-            QRectF(plot.left() - countLabelWidth - line * 0.2, y - line / 2, countLabelWidth, line),
-            Qt::AlignRight | Qt::AlignVCenter, QString::number(count));
-    }
-    painter.save();
-    painter.translate(area.left() + line * 0.6, plot.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -line / 2, plot.height(), line), Qt::AlignCenter,
-                     text(chart.countAxis));
-    painter.restore();
+    for (int count = 0; count <= top; count += step)
+        frame.paintValueMark(plot, yOf(count), countLabelWidth, QString::number(count));
+    frame.paintValueCaption(area, plot, qText(chart.countAxis));
 
     // Class spans as captions and tinted bands over the plot's top.
     for (const auto& span : chart.spans) {
@@ -97,7 +73,7 @@ void paintBarChart(QPainter& painter, const QRectF& area, const BarChart& chart,
         tint.setAlpha(90);
         painter.fillRect(band, tint);
         painter.setPen(QPen(ink.text, pen));
-        painter.drawText(band, Qt::AlignCenter, text(span.label));
+        painter.drawText(band, Qt::AlignCenter, qText(span.label));
     }
 
     const double barPixels = plot.width() / chart.bars.size();
@@ -123,48 +99,33 @@ void paintBarChart(QPainter& painter, const QRectF& area, const BarChart& chart,
         if (!mark.label.empty()) {
             painter.setPen(QPen(ink.mark, pen));
             painter.drawText(QRectF(x - line * 4, plot.top() - line * 1.2, line * 8, line),
-                             Qt::AlignCenter, text(mark.label));
+                             Qt::AlignCenter, qText(mark.label));
         }
     }
 
     // Axes, value labels and the value axis's caption.
-    painter.setPen(QPen(ink.text, pen));
-    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    frame.paintAxes(plot);
     const double labelEvery =
         labelStep(plot.width() / (to - from), metrics.horizontalAdvance(QStringLiteral("0000")),
                   chart.barWidth());
     for (double value = std::ceil(from / labelEvery) * labelEvery; value <= to + 1e-9;
-         value += labelEvery) {
-        const double x = xOf(value);
-        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + line * 0.25));
-        painter.drawText(QRectF(x - line * 2, plot.bottom() + line * 0.2, line * 4, line),
-                         Qt::AlignHCenter | Qt::AlignTop, QString::number(value));
-    }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + line * 1.2, plot.width(), line),
-                     Qt::AlignHCenter | Qt::AlignTop, text(chart.valueAxis));
+         value += labelEvery)
+        frame.paintBottomMark(plot, xOf(value), QString::number(value));
+    frame.paintBottomCaption(plot, 0, qText(chart.valueAxis));
     if (!chart.note.empty())
-        painter.drawText(QRectF(plot.left(), plot.bottom() + line * 2.2, plot.width(), line),
-                         Qt::AlignHCenter | Qt::AlignTop, text(chart.note));
+        frame.paintBottomCaption(plot, 1, qText(chart.note));
     painter.restore();
 }
 
-BarChartView::BarChartView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(420, 230);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+BarChartView::BarChartView(QWidget* parent) : ChartView(QSize(420, 230), parent) {}
 
 void BarChartView::setChart(BarChart chart) {
     chart_ = std::move(chart);
-    setAccessibleName(text(chart_.title));
-    update();
+    chartChanged(chart_.title);
 }
 
-void BarChartView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const ChartInk ink = screenInk(palette());
-    painter.fillRect(rect(), ink.paper);
-    paintBarChart(painter, QRectF(rect()).adjusted(4, 4, -4, -4), chart_, ink);
+void BarChartView::paintChart(QPainter& painter, const QRectF& area, const ChartInk& ink) const {
+    paintBarChart(painter, area, chart_, ink);
 }
 
 } // namespace summary

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "summary/Charts.h"
-#include "summary/qt/ChartInk.h"
+#include "summary/qt/ChartFrame.h"
 
 #include <QColor>
-#include <QWidget>
 
 class QPainter;
 class QPalette;
@@ -19,7 +18,7 @@ void paintBarChart(QPainter& painter, const QRectF& area, const BarChart& chart,
                    const ChartInk& ink);
 
 // A widget that shows one chart in the colours of its palette.
-class BarChartView : public QWidget {
+class BarChartView : public ChartView {
     Q_OBJECT
 
 public:
@@ -28,7 +27,7 @@ public:
     const BarChart& chart() const { return chart_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintChart(QPainter& painter, const QRectF& area, const ChartInk& ink) const override;
 
 private:
     BarChart chart_;

@@ -1,21 +1,17 @@
 #include "summary/qt/ControlChartView.h"
 
 #include "summary/FigureText.h"
+#include "summary/qt/ChartFrame.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 #include <algorithm>
 #include <cmath>
 
 namespace summary {
 
 namespace {
-
-QString text(const std::string& utf8) {
-    return QString::fromStdString(utf8);
-}
 
 double dayNumber(Date date) {
     return static_cast<double>(std::chrono::sys_days{date}.time_since_epoch().count());
@@ -54,17 +50,10 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const double line = metrics.height();
-    const double pen = std::max(1.0, line / 14);
-
-    const QFont plainFont = painter.font();
-    QFont titleFont = plainFont;
-    titleFont.setBold(true);
-    painter.setFont(titleFont);
-    painter.setPen(QPen(ink.text, pen));
-    painter.drawText(QRectF(area.left(), area.top(), area.width(), line * 1.3),
-                     Qt::AlignHCenter | Qt::AlignVCenter, text(chart.title));
-    painter.setFont(plainFont);
+    ChartFrame frame(painter, ink);
+    const double line = frame.line();
+    const double pen = frame.pen();
+    frame.paintTitle(area, qText(chart.title));
 
     // The values shown: every daily mean and every line, with a little room around.
     std::vector<double> values;
@@ -88,8 +77,8 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
 
     const int decimals = step < 1 ? (step < 0.1 ? 2 : 1) : 0;
     const double valueLabelWidth =
-        std::max(metrics.horizontalAdvance(text(decimalText(high, decimals))),
-                 metrics.horizontalAdvance(text(decimalText(low, decimals)))) +
+        std::max(metrics.horizontalAdvance(qText(decimalText(high, decimals))),
+                 metrics.horizontalAdvance(qText(decimalText(low, decimals)))) +
         line * 0.4;
     // The limits are named in a margin of their own on the right, clear of the last days.
     const double limitLabelWidth =
@@ -112,21 +101,10 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
     };
 
     // Value marks with light lines across, and the value axis's caption.
-    for (double value = low; value <= high + step / 2; value += step) {
-        const double y = yOf(value);
-        painter.setPen(QPen(ink.grid, pen));
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
-        painter.setPen(QPen(ink.text, pen));
-        painter.drawText(
-            QRectF(plot.left() - valueLabelWidth - line * 0.2, y - line / 2, valueLabelWidth, line),
-            Qt::AlignRight | Qt::AlignVCenter, text(decimalText(value, decimals)));
-    }
-    painter.save();
-    painter.translate(area.left() + line * 0.6, plot.center().y());
-    painter.rotate(-90);
-    painter.drawText(QRectF(-plot.height() / 2, -line / 2, plot.height(), line), Qt::AlignCenter,
-                     text(chart.valueAxis));
-    painter.restore();
+    for (double value = low; value <= high + step / 2; value += step)
+        frame.paintValueMark(plot, yOf(value), valueLabelWidth,
+                             qText(decimalText(value, decimals)));
+    frame.paintValueCaption(area, plot, qText(chart.valueAxis));
 
     // Centre line and limits, each named beside its right end; names of lines close together
     // are moved apart so they never overlap.
@@ -144,7 +122,7 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
             painter.drawText(
                 QRectF(plot.right() + line * 0.3, labelY - line / 2, limitLabelWidth, line),
                 Qt::AlignLeft | Qt::AlignVCenter,
-                name + QLatin1Char(' ') + text(decimalText(value, 2)));
+                name + QLatin1Char(' ') + qText(decimalText(value, 2)));
         };
         limitLine(limits.upper, upperLabel, ink.text, Qt::DashLine, QStringLiteral("felső határ"));
         limitLine(limits.centre, centreY, ink.centre, Qt::SolidLine, QStringLiteral("középvonal"));
@@ -179,41 +157,29 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
     painter.setBrush(Qt::NoBrush);
 
     // Axes and the dates under them.
-    painter.setPen(QPen(ink.text, pen));
-    painter.drawLine(plot.bottomLeft(), plot.bottomRight());
-    painter.drawLine(plot.bottomLeft(), plot.topLeft());
+    frame.paintAxes(plot);
     const int every = dateStep(plot.width() / (days + 1),
                                metrics.horizontalAdvance(QStringLiteral("00.00")) + line);
     for (std::chrono::sys_days day{chart.shown.from}; day <= std::chrono::sys_days{chart.shown.to};
-         day += std::chrono::days{every}) {
-        const double x = xOf(Date{day});
-        painter.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + line * 0.25));
-        painter.drawText(QRectF(x - line * 2, plot.bottom() + line * 0.2, line * 4, line),
-                         Qt::AlignHCenter | Qt::AlignTop, monthDay(Date{day}));
-    }
-    painter.drawText(QRectF(plot.left(), plot.bottom() + line * 1.2, plot.width(), line),
-                     Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("Vágási nap (%1 – %2)")
-                         .arg(text(dateText(chart.shown.from)), text(dateText(chart.shown.to))));
+         day += std::chrono::days{every})
+        frame.paintBottomMark(plot, xOf(Date{day}), monthDay(Date{day}));
+    frame.paintBottomCaption(
+        plot, 0,
+        QStringLiteral("Vágási nap (%1 – %2)")
+            .arg(qText(dateText(chart.shown.from)), qText(dateText(chart.shown.to))));
     painter.restore();
 }
 
-ControlChartView::ControlChartView(QWidget* parent) : QWidget(parent) {
-    setMinimumSize(420, 220);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+ControlChartView::ControlChartView(QWidget* parent) : ChartView(QSize(420, 220), parent) {}
 
 void ControlChartView::setChart(ControlChartModel chart) {
     chart_ = std::move(chart);
-    setAccessibleName(text(chart_.title));
-    update();
+    chartChanged(chart_.title);
 }
 
-void ControlChartView::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const ChartInk ink = screenInk(palette());
-    painter.fillRect(rect(), ink.paper);
-    paintControlChart(painter, QRectF(rect()).adjusted(4, 4, -4, -4), chart_, ink);
+void ControlChartView::paintChart(QPainter& painter, const QRectF& area,
+                                  const ChartInk& ink) const {
+    paintControlChart(painter, area, chart_, ink);
 }
 
 } // namespace summary

@@ -1,10 +1,9 @@
 #pragma once
 
 #include "summary/ControlChart.h"
-#include "summary/qt/ChartInk.h"
+#include "summary/qt/ChartFrame.h"
 
 #include <QColor>
-#include <QWidget>
 
 class QPainter;
 class QPalette;
@@ -18,7 +17,7 @@ void paintControlChart(QPainter& painter, const QRectF& area, const ControlChart
                        const ChartInk& ink);
 
 // A widget that shows one control chart.
-class ControlChartView : public QWidget {
+class ControlChartView : public ChartView {
     Q_OBJECT
 
 public:
@@ -27,7 +26,7 @@ public:
     const ControlChartModel& chart() const { return chart_; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintChart(QPainter& painter, const QRectF& area, const ChartInk& ink) const override;
 
 private:
     ControlChartModel chart_;
