@@ -12,10 +12,6 @@ namespace {
 
 const std::vector<std::string> kFixedCategories{"S", "E", "U", "R", "O", "P", "SA"};
 
-std::string meanText(const Measure& measure, int decimals, std::string_view none) {
-    return measure.count > 0 ? decimalText(measure.mean(), decimals) : std::string(none);
-}
-
 std::vector<std::string> rowOf(const std::string& caption, const PeriodDay& day,
                                const std::vector<std::string>& categories, std::string_view none) {
     std::vector<std::string> row{caption};
@@ -33,6 +29,7 @@ std::vector<std::string> rowOf(const std::string& caption, const PeriodDay& day,
     return row;
 }
 
+// A cell in double quotes when it holds the separator, a quote or a line break.
 std::string csvCell(const std::string& text) {
     if (text.find_first_of(";\"\r\n") == std::string::npos)
         return text;
@@ -45,14 +42,18 @@ std::string csvCell(const std::string& text) {
     return quoted + "\"";
 }
 
+} // namespace
+
+std::string meanText(const Measure& measure, int decimals, std::string_view none) {
+    return measure.count > 0 ? decimalText(measure.mean(), decimals) : std::string(none);
+}
+
 std::string csvLine(const std::vector<std::string>& cells) {
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i)
         line += (i > 0 ? ";" : "") + csvCell(cells[i]);
     return line + "\r\n";
 }
-
-} // namespace
 
 std::vector<std::string> categoryColumns(const std::vector<PeriodDay>& days) {
     std::set<std::string> others;

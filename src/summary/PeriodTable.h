@@ -33,6 +33,13 @@ PeriodTable periodTable(const std::vector<PeriodDay>& days, std::string_view non
 // cells, decimal commas, CR LF after each line; no value is an empty cell.
 std::string periodCsv(const std::vector<PeriodDay>& days);
 
+// A mean's figure with the decimals given, or none where there is no value.
+std::string meanText(const Measure& measure, int decimals, std::string_view none);
+
+// One line of a CSV file as the period's files write it: ";" between the cells, a cell in
+// double quotes when it holds ";", a quote or a line break, CR LF at the end.
+std::string csvLine(const std::vector<std::string>& cells);
+
 // What the user should know beside the figures: the days whose file could not be read.
 std::vector<std::string> periodNotes(const std::vector<PeriodDay>& days);
 
