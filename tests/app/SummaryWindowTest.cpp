@@ -1,6 +1,7 @@
 #include "summary/qt/SummaryWindow.h"
 
 #include "ModalDriver.h"
+#include "PdfText.h"
 #include "ReportingFixture.h"
 #include "app/qt/MainWindow.h"
 #include "framework/ErrorReport.h"
@@ -16,10 +17,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
-#include <cstdio>
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -30,26 +29,8 @@ using testing_support::writeFile;
 
 namespace {
 
-// What a program prints on its standard output.
-std::string outputOf(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, got);
-        ::pclose(pipe);
-    }
-    return output;
-}
-
-int pdfPages(const std::string& path) {
-    const QRegularExpression pages(QStringLiteral("Pages:\\s+(\\d+)"));
-    const auto match = pages.match(QString::fromStdString(outputOf("pdfinfo '" + path + "'")));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
 std::string pdfText(const std::string& path) {
-    return outputOf("pdftotext -enc UTF-8 '" + path + "' -");
+    return pdf_testing::outputOf("pdftotext -enc UTF-8 '" + path + "' -");
 }
 
 // The real main window offscreen, the summary opened from its menu.
@@ -217,7 +198,7 @@ TEST_F(SummaryWindowTest, ThePrintButtonPrintsTheReportsPagesThroughThePrintDial
         EXPECT_EQ(framework::fileExists(printed), accept);
     }
     EXPECT_EQ(shown.lbl_Allapot->text(), QString("A jelentés nyomtatásra elment."));
-    EXPECT_EQ(pdfPages(printed), summary::dayReportPageCount(4));
+    EXPECT_EQ(pdf_testing::pageCount(printed), summary::dayReportPageCount(4));
     EXPECT_THAT(pdfText(printed), testing::HasSubstr("Napi minősítési jelentés"));
     EXPECT_FALSE(framework::fileExists(dir() + "DATA/J240315.pdf"));
     EXPECT_TRUE(errors.empty());
