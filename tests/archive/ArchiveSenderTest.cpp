@@ -52,16 +52,6 @@ private:
     std::size_t seen_ = 0;
 };
 
-class ArchiveSenderTest : public ArchiveServerTest {
-public:
-    std::vector<std::string> pendingList() {
-        const std::string path = station.file("archive.pending");
-        return framework::fileExists(path) ? framework::loadLines(path)
-                                           : std::vector<std::string>{};
-    }
-    StateLog log;
-};
-
 // Waits until the station's send is held by a lock of another session.
 void untilTheSendWaits(archive::Connection& watcher) {
     for (int tries = 0; tries < 6000; ++tries) {
@@ -73,6 +63,29 @@ void untilTheSendWaits(archive::Connection& watcher) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
+
+class ArchiveSenderTest : public ArchiveServerTest {
+public:
+    std::vector<std::string> pendingList() {
+        const std::string path = station.file("archive.pending");
+        return framework::fileExists(path) ? framework::loadLines(path)
+                                           : std::vector<std::string>{};
+    }
+    // Sends day with another session holding the carcass table, and returns once the send
+    // waits for it inside its transaction; the holder lets it go with COMMIT.
+    std::unique_ptr<archive::Connection> sendHeldUp(archive::ArchiveSender& sender,
+                                                    year_month_day day) {
+        auto holder = connect();
+        archive::createSchema(*holder);
+        holder->exec("BEGIN");
+        holder->exec("LOCK TABLE carcass IN SHARE MODE");
+        sender.sendDay(day);
+        untilTheSendWaits(*connect());
+        return holder;
+    }
+
+    StateLog log;
+};
 
 TEST_F(ArchiveSenderTest, AProcessedDayIsSentInTheBackground) {
     archive::ArchiveSender sender(station.path(), connectionString, log.listener());
@@ -103,12 +116,7 @@ TEST_F(ArchiveSenderTest, ServerStoppedInTheMiddleOfAPushTheDaysWaitAndGoAfterIt
         log.next(ArchiveState::Kind::Waiting);
 
         // Another session holds the carcass table, so the push stops inside its transaction.
-        auto holder = connect();
-        archive::createSchema(*holder);
-        holder->exec("BEGIN");
-        holder->exec("LOCK TABLE carcass IN SHARE MODE");
-        sender.sendDay(kMonday);
-        untilTheSendWaits(*connect());
+        const auto holder = sendHeldUp(sender, kMonday);
         // The station goes on meanwhile: the next processed day is taken at once.
         sender.sendDay(kTuesday);
         EXPECT_EQ(pendingList(), (std::vector<std::string>{"M241209.txt", "M241210.txt"}));
@@ -135,12 +143,7 @@ TEST_F(ArchiveSenderTest, ADayProcessedAgainWhileItsOldContentIsOnItsWayIsSentAg
     archive::ArchiveSender sender(station.path(), connectionString, log.listener());
     sender.start();
     log.next(ArchiveState::Kind::Waiting);
-    auto holder = connect();
-    archive::createSchema(*holder);
-    holder->exec("BEGIN");
-    holder->exec("LOCK TABLE carcass IN SHARE MODE");
-    sender.sendDay(kMonday);
-    untilTheSendWaits(*connect());
+    const auto holder = sendHeldUp(sender, kMonday);
 
     // The run is made again meanwhile, with fewer carcasses.
     writeDayFile(station.path(), kMonday, 120, "A1-234", 3);
