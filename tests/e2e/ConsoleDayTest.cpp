@@ -7,8 +7,8 @@
 #include "ChildProcess.h"
 #include "DayPlan.h"
 #include "TempDir.h"
+#include "UnderWine.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -19,19 +19,6 @@ using namespace e2e;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The program directory as a Windows program sees it: the Linux root is drive Z:.
-std::string windowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return "Z:" + path;
-}
 
 TEST(ConsoleDay, FromKeypadAndInstrumentToTheJournals) {
     const std::string wine = environment("DI300_CONSOLE_WINE");

@@ -9,8 +9,8 @@
 #include "ChildProcess.h"
 #include "DayPlan.h"
 #include "TempDir.h"
+#include "UnderWine.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -23,19 +23,6 @@ using namespace e2e;
 using testing_support::readFile;
 using testing_support::TempDir;
 using testing_support::writeFile;
-
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-// The Linux root is drive Z: for a Windows program under Wine.
-std::string windowsPath(std::string path) {
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return "Z:" + path;
-}
 
 // Runs a helper program to its end and returns its exit code; its output goes to the log.
 int run(const std::vector<std::string>& argv, const std::string& log,
