@@ -8,6 +8,9 @@
 #include "processing/JournalPair.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <optional>
 #include <tuple>
 
 namespace summary {
@@ -46,6 +49,31 @@ struct DayFileColumns {
     int weight, backfat, loin, lean, category, categorySize;
 };
 
+// A number as the station writes it ("95,5", "12", "57.3") read without the general rules:
+// a whole mantissa below 2^53 divided once by an exact power of ten is the correctly rounded
+// value, the same double the general reading gives. Anything else goes the general way.
+std::optional<double> readNumber(std::string_view cell) {
+    static constexpr double kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = -1;
+    for (const char c : cell) {
+        if (c >= '0' && c <= '9') {
+            mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+            ++digits;
+            if (decimals >= 0)
+                ++decimals;
+        } else if ((c == ',' || c == '.') && decimals < 0) {
+            decimals = 0;
+        } else {
+            return dayfile::readFloat(cell, kDayFileStyle);
+        }
+    }
+    if (digits == 0 || digits > 15 || decimals >= static_cast<int>(std::size(kPowersOfTen)))
+        return dayfile::readFloat(cell, kDayFileStyle);
+    return static_cast<double>(mantissa) / kPowersOfTen[std::max(decimals, 0)];
+}
+
 } // namespace
 
 Carcass carcassOf(const DayFileRow& row) {
@@ -83,10 +111,8 @@ void forEachDayFileRow(const std::string& path, const std::function<void(DayFile
     const std::string text = framework::readWholeFile(path);
     const auto rowOf = [](const auto& column) {
         return DayFileRow{
-            dayfile::readFloat(column(columns.weight), kDayFileStyle),
-            dayfile::readFloat(column(columns.backfat), kDayFileStyle),
-            dayfile::readFloat(column(columns.loin), kDayFileStyle),
-            dayfile::readFloat(column(columns.lean), kDayFileStyle),
+            readNumber(column(columns.weight)), readNumber(column(columns.backfat)),
+            readNumber(column(columns.loin)), readNumber(column(columns.lean)),
             dayfile::readText(column(columns.category), columns.categorySize, kDayFileStyle)};
     };
     if (text.find('"') != std::string::npos) {

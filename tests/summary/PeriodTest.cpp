@@ -131,6 +131,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "2026.03.02\t1\t95,5\t12\t46\t57,3\tE\r2026.03.02\t2\t88\t15\t50\t53,1\tU\n\n"
                  "\r\n2026.03.02\t3\t45\t0\t0\t0\tSA"},
         FileCase{"BlanksAndPoints", "x\t1\t 95.5 \t+12\t46,\t-\t E \r\n"},
+        // Numbers read the short way and, past its bounds, the general way: the same doubles.
+        FileCase{"NumberShapes", row("0,3", "120,05", "99999999,999999", "0.000001", "E") +
+                                     row("1234567890123456", "7,1234567", "1,2,3", "1e2", "U") +
+                                     row("000095,50", ",5", "5.", "4503599627370497", "S")},
         FileCase{"ShortAndLongRows", "x\t1\t95,5\r\n" + std::string(20, '\t') + "\r\n"},
         FileCase{"QuotedCategory", row("130", "0", "0", "0", "\"a\tb\"") +
                                        row("131", "0", "0", "0", "\"\"\"x\"") +
