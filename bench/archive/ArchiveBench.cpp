@@ -16,8 +16,7 @@
 #include "archive/Connection.h"
 #include "archive/FolderPush.h"
 #include "archive/PeriodQuery.h"
-#include "dayfile/DayFileRows.h"
-#include "processing/ProcessingRun.h"
+#include "summary/LocalPeriod.h"
 #include "summary/PeriodDay.h"
 
 #include <benchmark/benchmark.h>
@@ -104,15 +103,14 @@ BENCHMARK(BM_PeriodReportFromArchive)->Unit(benchmark::kMillisecond);
 
 void BM_PeriodReportFromLocalFiles(benchmark::State& state) {
     Year& made = year_();
+    // The period view's own reading of the station's folder.
+    const std::vector<summary::Date> dates = summary::datesOf({{dayOf(0), dayOf(kDays - 1)}});
+    std::size_t days = 0;
     for (auto _ : state) {
-        int carcasses = 0;
-        for (int day = 0; day < kDays; ++day)
-            carcasses +=
-                summary::periodDayOf(dayOf(day), summary::readDayFileRows(processing::dayFilePathOf(
-                                                     made.station.path(), dayOf(day))))
-                    .carcasses;
-        benchmark::DoNotOptimize(carcasses);
+        days = summary::readLocalDays(made.station.path(), dates, nullptr, {}).size();
+        benchmark::DoNotOptimize(days);
     }
+    state.counters["days"] = static_cast<double>(days);
 }
 BENCHMARK(BM_PeriodReportFromLocalFiles)->Unit(benchmark::kMillisecond);
 
