@@ -26,7 +26,8 @@ WINDOWS_TESTS=(
 # The Linux packages first (the whole day below needs the Linux build), then Wine's and
 # MinGW-w64's, through the one installer the other scripts use.
 source "$STATION_ROOT/scripts/setup.sh"
-STATION_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat)
+STATION_PACKAGES=(cmake g++-mingw-w64-x86-64-posix wine wine64 googletest socat xvfb xdotool
+  imagemagick)
 station_install_packages
 
 # Debian keeps the 64-bit loader off PATH.
@@ -115,6 +116,15 @@ stop_helpers() {
 }
 trap stop_helpers EXIT
 
+# A virtual screen of the line PCs' size for the whole Wine session: the tests that make windows
+# and the day in the station's window draw there.
+display_number=90
+while [ -e "/tmp/.X$display_number-lock" ]; do display_number=$((display_number + 1)); done
+Xvfb ":$display_number" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+helper_pids+=($!)
+export DISPLAY=:$display_number
+for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+
 # A new prefix takes a while to make; later runs reuse it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   echo "Making the Wine prefix $WINEPREFIX"
@@ -151,19 +161,6 @@ DI300_CONSOLE_WINE=$WINE64 DI300_CONSOLE_PROGRAM=$build_dir/src/app/console/di30
 # silently into the prefix, then a whole day in its real window on a virtual X display.
 package_dir=$(realpath -m "${STATION_WINDOWS_PACKAGE_BUILD:-$build_dir-qt}")
 bash "$STATION_ROOT/scripts/package-windows.sh" "$package_dir"
-STATION_PACKAGES=(xvfb xdotool imagemagick)
-station_install_packages
-
-# A virtual screen of the line PCs' size; the Wine session starts again on it so its desktop
-# process draws there.
-"$WINESERVER" -k >/dev/null 2>&1 || true
-"$WINESERVER" -w >/dev/null 2>&1 || true
-display_number=90
-while [ -e "/tmp/.X$display_number-lock" ]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-helper_pids+=($!)
-export DISPLAY=:$display_number
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_dir/CMakeCache.txt")
 installed="$WINEPREFIX/drive_c/Program Files/di300"

@@ -88,9 +88,7 @@ int main(int argc, char** argv) {
     const std::string& programDirectory = chosen.folder;
     const app::ProgramDirectoryLock oneStation(programDirectory);
     if (oneStation.state() == app::ProgramDirectoryLock::State::HeldElsewhere) {
-#ifndef _WIN32
         app::askRunningStationToFront(programDirectory);
-#endif
         app::QtOperator().LocalizedMessageDlg(app::stationAlreadyRunsMessage(programDirectory),
                                               framework::MessageKind::Error,
                                               framework::MessageButton::OK);
@@ -115,12 +113,10 @@ int main(int argc, char** argv) {
         app::Tfrm_DI300 frm_DI300(
             {mainThread, timers, clock, sleeper, person, SystemCritical, programDirectory});
         frm_DI300.show();
-#ifndef _WIN32
         // Only the holder of the lock may replace a socket a crashed station left behind.
         std::optional<app::FrontRequestListener> frontRequests;
         if (oneStation.state() == app::ProgramDirectoryLock::State::Held)
             frontRequests.emplace(programDirectory, frm_DI300);
-#endif
         exitCode = application.exec();
         // What the closing reported has no loop left to show it.
         app::showHeldErrorBoxes();

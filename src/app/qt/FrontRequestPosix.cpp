@@ -36,7 +36,7 @@ void logNoSocket(const std::string& path, const std::string& why) {
 } // namespace
 
 FrontRequestListener::FrontRequestListener(const std::string& appDir, QWidget& window)
-    : window_(window), path_(appDir + kFrontSocketName) {
+    : appDir_(appDir), window_(window), path_(appDir + kFrontSocketName) {
     sockaddr_un address;
     if (!socketAddress(path_, address)) {
         logNoSocket(path_, "path too long");
@@ -56,6 +56,7 @@ FrontRequestListener::FrontRequestListener(const std::string& appDir, QWidget& w
         return;
     }
     fd_ = fd;
+    listening_ = true;
     notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { takeKnocks(); });
 }
