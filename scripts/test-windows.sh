@@ -162,6 +162,11 @@ DI300_CONSOLE_WINE=$WINE64 DI300_CONSOLE_PROGRAM=$build_dir/src/app/console/di30
 package_dir=$(realpath -m "${STATION_WINDOWS_PACKAGE_BUILD:-$build_dir-qt}")
 bash "$STATION_ROOT/scripts/package-windows.sh" "$package_dir"
 
+# The installer runs in a Wine session of its own, so waiting for the session's end waits for
+# the installation (the tests' session above stays up for good otherwise).
+"$WINESERVER" -k >/dev/null 2>&1 || true
+"$WINESERVER" -w >/dev/null 2>&1 || true
+
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$package_dir/CMakeCache.txt")
 installed="$WINEPREFIX/drive_c/Program Files/di300"
 rm -rf "$installed"

@@ -6,6 +6,7 @@
 #include "app/SystemCritical.h"
 #include "app/VersionText.h"
 #include "app/qt/ApplicationTitle.h"
+#include "app/qt/FrontRequest.h"
 #include "app/qt/MainWindow.h"
 #include "app/qt/MessageDialog.h"
 #include "app/qt/ProgramDirectory.h"
@@ -27,7 +28,6 @@
 using SystemKeepAwake = app::WindowsKeepAwake;
 #else
 #include "app/qt/FreedesktopKeepAwake.h"
-#include "app/qt/FrontRequest.h"
 using SystemKeepAwake = app::FreedesktopKeepAwake;
 #endif
 
