@@ -122,6 +122,8 @@ TEST(WindowsStationDay, InTheRealWindowUnderWine) {
     pressKeys(mainWindow, "alt+o", appDir);
 
     keepScreenshot("", appDir);
+    // The running station has its window written down for a second start to raise.
+    EXPECT_NE(readFile(appDir + "di300.front"), "");
 
     pressKeys(mainWindow, "alt+e", appDir);
     const std::string summary = visibleWindow("Összesítő", appDir);
@@ -146,6 +148,7 @@ TEST(WindowsStationDay, InTheRealWindowUnderWine) {
     simulator.waitFor(10s);
     const Moment end = now();
     EXPECT_EQ(stationExit, 0) << logs();
+    EXPECT_FALSE(std::filesystem::exists(appDir + "di300.front"));
     expectJournals(appDir, day, journal, start, end, logs());
 }
 
