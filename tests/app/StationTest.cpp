@@ -425,7 +425,8 @@ TEST_F(StationPortMessagesTest, APortThatDoesNotOpenIsNamedWithWhatToDo) {
     }
 }
 
-class StationLostDeviceTest : public StationPortsTest {
+// The station on its ports, with what it reports (error boxes of the framework) kept.
+class StationReportsTest : public StationPortsTest {
 protected:
     void SetUp() override {
         StationPortsTest::SetUp();
@@ -437,6 +438,8 @@ protected:
     }
     std::vector<std::string> reports;
 };
+
+using StationLostDeviceTest = StationReportsTest;
 
 // The far end hangs up while the communication runs: both ports close as the button closes
 // them, and the operator hears once which device went where, however long the station runs on.
@@ -515,17 +518,8 @@ std::string frameOf(int sequence) {
     return std::string("\x02") + "24:03:15" + number + " 14:07:00  12.3 01 45.6 02 58.1 1\x03";
 }
 
-class StationStuckDayTest : public StationPortsTest {
+class StationStuckDayTest : public StationReportsTest {
 protected:
-    void SetUp() override {
-        StationPortsTest::SetUp();
-        framework::setErrorReporter([this](const std::string& text) { reports.push_back(text); });
-    }
-    void TearDown() override {
-        framework::setErrorReporter(nullptr);
-        StationPortsTest::TearDown();
-    }
-
     // The operator types the weight, then the instrument sends the carcass's frame.
     void grade(const std::string& weightText, int sequence) {
         displayPty.writeMaster(weightText + "\r");
@@ -559,7 +553,6 @@ protected:
         return names;
     }
 
-    std::vector<std::string> reports;
     const std::chrono::year_month_day today = std::chrono::year{2024} / 3 / 15;
     const std::chrono::year_month_day yesterday = std::chrono::year{2024} / 3 / 14;
 };
