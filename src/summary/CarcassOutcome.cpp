@@ -1,7 +1,5 @@
 #include "summary/CarcassOutcome.h"
 
-#include "processing/JournalPair.h"
-
 namespace summary {
 
 Outcome classOutcome(std::string_view letter) {
@@ -36,27 +34,31 @@ Carcass carcassOf(std::string_view gradingLine, std::string_view weightLine,
     const processing::CarcassRow& row = reading.row;
     carcass.time = row.gradingTime;
     carcass.weight = row.weight;
-    switch (row.band) {
-    case WeightBand::Light:
-        carcass.outcome = Outcome::Light;
-        break;
-    case WeightBand::Heavy:
-        carcass.outcome = Outcome::Heavy;
-        break;
-    case WeightBand::Normal:
-        carcass.outcome = classOutcome(row.values->europClass);
-        if (isClass(carcass.outcome)) {
-            carcass.backfat = row.values->backfat;
-            carcass.loin = row.values->loin;
-            carcass.lean = row.values->lean;
-        }
-        break;
-    case WeightBand::Zero:
-    case WeightBand::None:
-        carcass.outcome = Outcome::NoClass;
-        break;
+    carcass.outcome = outcomeOfBand(row.band, row.band == WeightBand::Normal
+                                                  ? classOutcome(row.values->europClass)
+                                                  : Outcome::NoClass);
+    if (isClass(carcass.outcome)) {
+        carcass.backfat = row.values->backfat;
+        carcass.loin = row.values->loin;
+        carcass.lean = row.values->lean;
     }
     return carcass;
+}
+
+Outcome outcomeOfBand(processing::WeightBand band, Outcome normalClass) {
+    using processing::WeightBand;
+    switch (band) {
+    case WeightBand::Light:
+        return Outcome::Light;
+    case WeightBand::Heavy:
+        return Outcome::Heavy;
+    case WeightBand::Normal:
+        return normalClass;
+    case WeightBand::Zero:
+    case WeightBand::None:
+        break;
+    }
+    return Outcome::NoClass;
 }
 
 std::string outcomeLetter(Outcome outcome) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processing/JournalPair.h"
 #include "summary/DayFileBooking.h"
 
 #include <array>
@@ -69,5 +70,9 @@ std::string outcomeLetter(Outcome outcome);
 
 // The class of a SEUROP letter; NoClass for any other text.
 Outcome classOutcome(std::string_view letter);
+
+// What a carcass of the weight band counts as: light, heavy, without a class, or in the normal
+// band the class it was given (normalClass).
+Outcome outcomeOfBand(processing::WeightBand band, Outcome normalClass);
 
 } // namespace summary

@@ -17,14 +17,6 @@ namespace summary {
 
 namespace {
 
-Outcome classOfLetter(const std::string& letter) {
-    for (Outcome outcome : kClasses) {
-        if (outcomeLetter(outcome) == letter)
-            return outcome;
-    }
-    return Outcome::NoClass;
-}
-
 // The station writes decimal commas; a file with points reads as well (the day file's own
 // reading rule). The process's regional settings play no part, so any thread may read.
 const dayfile::CsvStyle kDayFileStyle{'\t', ',', false, false, false, 0};
@@ -81,25 +73,12 @@ Carcass carcassOf(const DayFileRow& row) {
     Carcass carcass;
     carcass.weight = row.weight.value_or(0);
     const WeightBand band = row.weight ? processing::weightBandOf(*row.weight) : WeightBand::None;
-    switch (band) {
-    case WeightBand::Light:
-        carcass.outcome = Outcome::Light;
-        break;
-    case WeightBand::Heavy:
-        carcass.outcome = Outcome::Heavy;
-        break;
-    case WeightBand::Normal:
-        carcass.outcome = classOfLetter(row.category);
-        if (isClass(carcass.outcome)) {
-            carcass.backfat = row.backfat.value_or(0);
-            carcass.loin = row.loin.value_or(0);
-            carcass.lean = row.lean.value_or(0);
-        }
-        break;
-    case WeightBand::Zero:
-    case WeightBand::None:
-        carcass.outcome = Outcome::NoClass;
-        break;
+    carcass.outcome = outcomeOfBand(band, band == WeightBand::Normal ? classOutcome(row.category)
+                                                                     : Outcome::NoClass);
+    if (isClass(carcass.outcome)) {
+        carcass.backfat = row.backfat.value_or(0);
+        carcass.loin = row.loin.value_or(0);
+        carcass.lean = row.lean.value_or(0);
     }
     return carcass;
 }

@@ -74,28 +74,15 @@ public:
 private:
     void paintFiguresPage() {
         const DayFigures& figures = summary_.figures();
-        double y = 0;
-        painter_.setFont(reportFont(16, true));
-        const double titleHeight = millimetres(10);
-        painter_.drawText(QRectF(0, y, page_.width(), titleHeight),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          QStringLiteral("Napi minősítési jelentés"));
-        y += titleHeight + millimetres(2);
-
-        painter_.setFont(reportFont(10));
-        const double line = millimetres(5);
-        const QStringList site = {
-            QStringLiteral("Vágás dátuma: ") + header_.date,
-            QStringLiteral("Vágóhíd tenyészetkódja: ") + header_.holdingCode,
-            QStringLiteral("Terminál gyári száma: ") + header_.serialNumber,
-            QStringLiteral("Minősítő engedélyszáma: ") + header_.permitNumber,
-            QStringLiteral("Készült: ") + header_.madeAt,
-        };
-        for (const QString& entry : site) {
-            painter_.drawText(QRectF(0, y, page_.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                              entry);
-            y += line;
-        }
+        double y = paintReportHeading(
+            painter_, page_, QStringLiteral("Napi minősítési jelentés"),
+            {
+                QStringLiteral("Vágás dátuma: ") + header_.date,
+                QStringLiteral("Vágóhíd tenyészetkódja: ") + header_.holdingCode,
+                QStringLiteral("Terminál gyári száma: ") + header_.serialNumber,
+                QStringLiteral("Minősítő engedélyszáma: ") + header_.permitNumber,
+                QStringLiteral("Készült: ") + header_.madeAt,
+            });
         y += millimetres(4);
 
         painter_.setFont(reportFont(9));

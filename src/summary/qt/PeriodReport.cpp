@@ -41,24 +41,12 @@ public:
 
 private:
     void paintChartsPage() {
-        double y = 0;
-        painter_.setFont(reportFont(16, true));
-        const double titleHeight = millimetres(10);
-        painter_.drawText(QRectF(0, y, page_.width(), titleHeight),
-                          Qt::AlignLeft | Qt::AlignVCenter,
-                          QStringLiteral("Időszaki minősítési jelentés"));
-        y += titleHeight + millimetres(2);
-
-        painter_.setFont(reportFont(10));
-        const double line = millimetres(5);
-        for (const QString& entry : {QStringLiteral("Időszak: ") + header_.range,
-                                     QStringLiteral("Forrás: ") + header_.source,
-                                     QStringLiteral("Határok: ") + header_.reference,
-                                     QStringLiteral("Készült: ") + header_.madeAt}) {
-            painter_.drawText(QRectF(0, y, page_.width(), line), Qt::AlignLeft | Qt::AlignVCenter,
-                              entry);
-            y += line;
-        }
+        double y =
+            paintReportHeading(painter_, page_, QStringLiteral("Időszaki minősítési jelentés"),
+                               {QStringLiteral("Időszak: ") + header_.range,
+                                QStringLiteral("Forrás: ") + header_.source,
+                                QStringLiteral("Határok: ") + header_.reference,
+                                QStringLiteral("Készült: ") + header_.madeAt});
         y += millimetres(3);
 
         // The two charts share what is left above the footer, each with its words under it.

@@ -66,6 +66,24 @@ double drawHead(QPainter& painter, const TableLayout& table, double top, const Q
     return rule + millimetres(0.5);
 }
 
+double paintReportHeading(QPainter& painter, const QRectF& page, const QString& title,
+                          const QStringList& entries) {
+    double y = 0;
+    painter.setFont(reportFont(16, true));
+    const double titleHeight = millimetres(10);
+    painter.drawText(QRectF(0, y, page.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     title);
+    y += titleHeight + millimetres(2);
+
+    painter.setFont(reportFont(10));
+    const double line = millimetres(5);
+    for (const QString& entry : entries) {
+        painter.drawText(QRectF(0, y, page.width(), line), Qt::AlignLeft | Qt::AlignVCenter, entry);
+        y += line;
+    }
+    return y;
+}
+
 void paintReportFooter(QPainter& painter, const QRectF& page, const QString& caption, int number,
                        int pages) {
     const QFont font = painter.font();

@@ -37,6 +37,12 @@ double tableWidth(const TableLayout& table);
 // Column heads in bold with a rule under them; returns the top of the first row.
 double drawHead(QPainter& painter, const TableLayout& table, double top, const QStringList& heads);
 
+// A report's first lines from the top of the page: its title, large and bold, then a line for
+// each entry (what, when, where from). Leaves the painter in the entries' font and returns the
+// height below them.
+double paintReportHeading(QPainter& painter, const QRectF& page, const QString& title,
+                          const QStringList& entries);
+
 // The footer: what the report is on the left, "page/pages. oldal" on the right.
 void paintReportFooter(QPainter& painter, const QRectF& page, const QString& caption, int number,
                        int pages);
