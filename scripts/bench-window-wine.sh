@@ -33,12 +33,9 @@ finish() {
 }
 trap finish EXIT
 
-display_number=90
-while [ -e "/tmp/.X$display_number-lock" ]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-export DISPLAY=:$display_number
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+source "$STATION_ROOT/scripts/virtual-screen.sh"
+start_virtual_screen
+pids+=("$VIRTUAL_SCREEN_PID")
 # Wine's own session is up before the first measured start, as on a PC that has booted.
 "$wine64" cmd /c exit >/dev/null 2>&1 </dev/null || true
 

@@ -118,12 +118,9 @@ trap stop_helpers EXIT
 
 # A virtual screen of the line PCs' size for the whole Wine session: the tests that make windows
 # and the day in the station's window draw there.
-display_number=90
-while [ -e "/tmp/.X$display_number-lock" ]; do display_number=$((display_number + 1)); done
-Xvfb ":$display_number" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
-helper_pids+=($!)
-export DISPLAY=:$display_number
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
+source "$STATION_ROOT/scripts/virtual-screen.sh"
+start_virtual_screen
+helper_pids+=("$VIRTUAL_SCREEN_PID")
 
 # A new prefix takes a while to make; later runs reuse it.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
